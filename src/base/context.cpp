@@ -1,0 +1,166 @@
+#include "base/context.h"
+
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace ohmbrook::base {
+
+struct Context::State {
+  std::mutex mu;
+  std::condition_variable changed;
+  bool ended = false;
+  std::string error;
+  std::optional<Clock::time_point> deadline;
+  std::map<std::size_t, Callback> callbacks;
+  std::size_t nextId = 1;
+  std::weak_ptr<State> parent;
+  std::size_t parentHook = 0;
+
+  void finish(const std::string& why) {
+    std::map<std::size_t, Callback> run;
+    {
+      std::lock_guard lock(mu);
+      if (ended) return;
+      ended = true;
+      error = why;
+      run.swap(callbacks);
+    }
+    changed.notify_all();
+    for (auto& [id, cb] : run) cb();
+  }
+};
+
+namespace {
+
+// One thread ends contexts whose deadline has passed.
+class DeadlineWatch {
+ public:
+  static DeadlineWatch& instance() {
+    static DeadlineWatch* watch = new DeadlineWatch();  // lives until exit; its thread is detached
+    return *watch;
+  }
+
+  void add(Context::Clock::time_point when, std::weak_ptr<Context::State> state) {
+    {
+      std::lock_guard lock(mu_);
+      due_.emplace(when, std::move(state));
+    }
+    wake_.notify_one();
+  }
+
+ private:
+  DeadlineWatch() {
+    std::thread([this] { run(); }).detach();
+  }
+
+  void run() {
+    std::unique_lock lock(mu_);
+    for (;;) {
+      if (due_.empty()) {
+        wake_.wait(lock);
+        continue;
+      }
+      auto first = due_.begin();
+      if (Context::Clock::now() < first->first) {
+        wake_.wait_until(lock, first->first);
+        continue;
+      }
+      auto state = first->second.lock();
+      due_.erase(first);
+      lock.unlock();
+      if (state) state->finish("context deadline exceeded");
+      lock.lock();
+    }
+  }
+
+  std::mutex mu_;
+  std::condition_variable wake_;
+  std::multimap<Context::Clock::time_point, std::weak_ptr<Context::State>> due_;
+};
+
+}  // namespace
+
+Context Context::background() { return Context(std::make_shared<State>()); }
+
+Context Context::withCancel() const {
+  auto child = std::make_shared<State>();
+  {
+    std::lock_guard lock(state_->mu);
+    child->deadline = state_->deadline;
+  }
+  child->parent = state_;
+  std::weak_ptr<State> weak = child;
+  child->parentHook = onDone([weak] {
+    if (auto c = weak.lock()) {
+      std::string why;
+      if (auto p = c->parent.lock()) {
+        std::lock_guard lock(p->mu);
+        why = p->error;
+      }
+      c->finish(why.empty() ? "context canceled" : why);
+    }
+  });
+  return Context(child);
+}
+
+Context Context::withTimeout(Clock::duration timeout) const {
+  Context child = withCancel();
+  auto when = Clock::now() + timeout;
+  {
+    std::lock_guard lock(child.state_->mu);
+    if (!child.state_->deadline || when < *child.state_->deadline) child.state_->deadline = when;
+  }
+  DeadlineWatch::instance().add(when, child.state_);
+  return child;
+}
+
+void Context::cancel() const {
+  state_->finish("context canceled");
+  if (auto p = state_->parent.lock()) {
+    // The parent no longer needs to tell this child anything.
+    std::lock_guard lock(p->mu);
+    p->callbacks.erase(state_->parentHook);
+  }
+}
+
+bool Context::done() const {
+  std::lock_guard lock(state_->mu);
+  return state_->ended;
+}
+
+std::string Context::error() const {
+  std::lock_guard lock(state_->mu);
+  return state_->error;
+}
+
+std::optional<Context::Clock::time_point> Context::deadline() const {
+  std::lock_guard lock(state_->mu);
+  return state_->deadline;
+}
+
+std::size_t Context::onDone(Callback callback) const {
+  std::unique_lock lock(state_->mu);
+  if (state_->ended) {
+    lock.unlock();
+    callback();
+    return 0;
+  }
+  std::size_t id = state_->nextId++;
+  state_->callbacks.emplace(id, std::move(callback));
+  return id;
+}
+
+void Context::removeOnDone(std::size_t id) const {
+  std::lock_guard lock(state_->mu);
+  state_->callbacks.erase(id);
+}
+
+bool Context::sleepFor(Clock::duration duration) const {
+  std::unique_lock lock(state_->mu);
+  return state_->changed.wait_for(lock, duration, [&] { return state_->ended; });
+}
+
+}  // namespace ohmbrook::base

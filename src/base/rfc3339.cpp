@@ -1,0 +1,85 @@
+#include "base/rfc3339.h"
+
+#include <cstdio>
+
+namespace ohmbrook::base {
+namespace {
+
+using namespace std::chrono;
+
+bool digitsAt(std::string_view s, std::size_t pos, std::size_t count, int& out) {
+  if (pos + count > s.size()) return false;
+  int value = 0;
+  for (std::size_t i = pos; i < pos + count; ++i) {
+    if (s[i] < '0' || s[i] > '9') return false;
+    value = value * 10 + (s[i] - '0');
+  }
+  out = value;
+  return true;
+}
+
+}  // namespace
+
+std::string formatRfc3339(Nanos time) {
+  auto day = floor<days>(time);
+  year_month_day ymd{day};
+  hh_mm_ss<nanoseconds> clock{time - day};
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02d:%02d:%02d", static_cast<int>(ymd.year()),
+                static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
+                static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
+                static_cast<int>(clock.seconds().count()));
+  std::string out = buf;
+  long long fraction = clock.subseconds().count();
+  if (fraction != 0) {
+    std::snprintf(buf, sizeof buf, ".%09lld", fraction);
+    std::string f = buf;
+    while (f.back() == '0') f.pop_back();
+    out += f;
+  }
+  out += 'Z';
+  return out;
+}
+
+std::optional<Nanos> parseRfc3339(std::string_view s) {
+  int y, mo, d, h, mi, sec;
+  if (!digitsAt(s, 0, 4, y) || s.size() < 20 || s[4] != '-' || !digitsAt(s, 5, 2, mo) || s[7] != '-' ||
+      !digitsAt(s, 8, 2, d) || s[10] != 'T' || !digitsAt(s, 11, 2, h) || s[13] != ':' ||
+      !digitsAt(s, 14, 2, mi) || s[16] != ':' || !digitsAt(s, 17, 2, sec))
+    return std::nullopt;
+  year_month_day ymd{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
+  if (!ymd.ok() || h > 23 || mi > 59 || sec > 59) return std::nullopt;
+  std::size_t pos = 19;
+  long long fraction = 0;
+  if (pos < s.size() && s[pos] == '.') {
+    ++pos;
+    std::size_t start = pos;
+    while (pos < s.size() && s[pos] >= '0' && s[pos] <= '9' && pos - start < 9) {
+      fraction = fraction * 10 + (s[pos] - '0');
+      ++pos;
+    }
+    std::size_t n = pos - start;
+    if (n == 0) return std::nullopt;
+    for (std::size_t k = n; k < 9; ++k) fraction *= 10;
+  }
+  long long offsetMinutes = 0;
+  if (pos < s.size() && s[pos] == 'Z') {
+    ++pos;
+  } else if (pos < s.size() && (s[pos] == '+' || s[pos] == '-')) {
+    int oh, om;
+    if (!digitsAt(s, pos + 1, 2, oh) || pos + 3 >= s.size() || s[pos + 3] != ':' || !digitsAt(s, pos + 4, 2, om) ||
+        oh > 23 || om > 59)
+      return std::nullopt;
+    offsetMinutes = (oh * 60 + om) * (s[pos] == '-' ? -1 : 1);
+    pos += 6;
+  } else {
+    return std::nullopt;
+  }
+  if (pos != s.size()) return std::nullopt;
+  Nanos t = sys_days{ymd} + hours{h} + minutes{mi} + seconds{sec} + nanoseconds{fraction};
+  return t - minutes{offsetMinutes};
+}
+
+Nanos nowUtc() { return time_point_cast<nanoseconds>(system_clock::now()); }
+
+}  // namespace ohmbrook::base

@@ -1,0 +1,46 @@
+#include "base/encoding.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace ohmbrook::base {
+namespace {
+
+TEST(Base64, RoundTripsAndRefusesMalformedText) {
+  struct Case {
+    std::string plain;
+    const char* encoded;
+  };
+  const Case cases[] = {{"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"},
+                        {std::string("\0\xff\x10", 3), "AP8Q"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(base64Encode(c.plain), c.encoded);
+    EXPECT_EQ(base64Decode(c.encoded), c.plain);
+  }
+  for (const char* bad : {"Zg=", "Z===", "Zg==Zg==", "Zm9v\n", "Zm-v", " Zm9v", "Zg=a"})
+    EXPECT_FALSE(base64Decode(bad)) << bad;
+}
+
+TEST(Random, GivesFreshValuesFromTheAlphabet) {
+  std::set<std::string> seen;
+  for (int i = 0; i < 50; ++i) seen.insert(hexEncode(randomBytes(16)));
+  EXPECT_EQ(seen.size(), 50u);
+  std::string text = randomText(2000, "AB");
+  EXPECT_EQ(text.find_first_not_of("AB"), std::string::npos);
+  EXPECT_GT(std::count(text.begin(), text.end(), 'A'), 800);
+}
+
+TEST(Digest, Sha256AndConstantTimeCompare) {
+  EXPECT_EQ(hexEncode(std::string(reinterpret_cast<const char*>(sha256("abc").data()), 32)),
+            "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  EXPECT_TRUE(constantTimeEqual("secret", "secret"));
+  EXPECT_FALSE(constantTimeEqual("secret", "secreT"));
+  EXPECT_FALSE(constantTimeEqual("secret", "secrets"));
+  std::string s = "password";
+  wipe(s);
+  EXPECT_TRUE(s.empty());
+}
+
+}  // namespace
+}  // namespace ohmbrook::base
