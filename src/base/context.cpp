@@ -83,7 +83,9 @@ class DeadlineWatch {
 
 }  // namespace
 
-Context Context::background() { return Context(std::make_shared<State>()); }
+Context::Context() : state_(std::make_shared<State>()) {}
+
+Context Context::background() { return Context(); }
 
 Context Context::withCancel() const {
   auto child = std::make_shared<State>();

@@ -16,6 +16,7 @@ class Context {
 
   // A root that ends only when cancelled.
   static Context background();
+  Context();  // a fresh root, as background()
 
   Context withCancel() const;
   Context withTimeout(Clock::duration timeout) const;
