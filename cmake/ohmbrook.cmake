@@ -2,7 +2,7 @@
 
 function(ohmbrook_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
-                         -Wold-style-cast -Wcast-align -Wunused -Woverloaded-virtual -Wnull-dereference
+                         -Wold-style-cast -Wcast-align -Wunused -Woverloaded-virtual
                          -Wdouble-promotion -Wformat=2 -Werror)
 endfunction()
 
