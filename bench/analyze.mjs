@@ -1,0 +1,143 @@
+#!/usr/bin/env node
+// Analyser and importer cost against the bare JSON work on the same lines:
+// `node bench/analyze.mjs [runs]`. Ratios, not times, because absolute times
+// on shared machines drift.
+import { performance } from 'node:perf_hooks';
+import { analyze, importCapture } from '../ui/analyze.js';
+import { splitFields } from '../ui/analysis/fields.js';
+
+const lineCount = 20000;
+const limit = 8388608;
+const targets = { analyze: 1.6, importCsv: 2.5 };
+
+// Deterministic pseudo-random numbers so every run measures the same traffic.
+function random(seed) {
+  let state = seed >>> 0;
+  return () => {
+    state = (state * 1664525 + 1013904223) >>> 0;
+    return state / 4294967296;
+  };
+}
+
+function sample(value, measurand, unit, extra) {
+  return { value, measurand, unitOfMeasure: { unit }, ...extra };
+}
+
+function meterValue(time, rnd, evse) {
+  const power = Math.round(rnd() * 22000);
+  const samples = [
+    sample(power, 'Power.Active.Import', 'W'),
+    sample(11000, 'Power.Offered', 'W'),
+    sample(Math.round(rnd() * 1e7) / 10, 'Energy.Active.Import.Register', 'Wh'),
+    sample(Math.round(40 + rnd() * 60), 'SoC', 'Percent', { location: 'EV' }),
+  ];
+  for (const phase of ['L1', 'L2', 'L3']) {
+    samples.push(sample(Math.round(2200 + rnd() * 200) / 10, 'Voltage', 'V', { phase: phase + '-N' }));
+  }
+  return [{ timestamp: time, sampledValue: samples }];
+}
+
+// An OCPP 2.0.1 station: meter values inside transaction events and on their
+// own, heartbeats, status changes with a few faults, a few lost or refused replies.
+function traffic() {
+  const rnd = random(20261117);
+  const exchanges = [];
+  let clock = Date.parse('2026-11-17T06:00:00.000Z');
+  let seqNo = 0;
+  let transaction = 1;
+  let id = 0;
+  while (exchanges.length < lineCount) {
+    const time = new Date(clock).toISOString();
+    const msgId = 'm-' + (++id);
+    const pick = rnd();
+    let call;
+    let reply = [3, msgId, {}];
+    if (pick < 0.42) {
+      call = [2, msgId, 'TransactionEvent', {
+        eventType: seqNo === 0 ? 'Started' : 'Updated', timestamp: time, triggerReason: 'MeterValuePeriodic', seqNo,
+        transactionInfo: { transactionId: 'TX-' + transaction, chargingState: 'Charging' },
+        evse: { id: 1, connectorId: 1 }, meterValue: meterValue(time, rnd),
+      }];
+      seqNo += rnd() < 0.01 ? 2 : 1;
+      if (seqNo > 200) { seqNo = 0; transaction++; }
+    } else if (pick < 0.76) {
+      call = [2, msgId, 'MeterValues', { evseId: 1, meterValue: meterValue(time, rnd) }];
+    } else if (pick < 0.88) {
+      call = [2, msgId, 'Heartbeat', {}];
+      reply = [3, msgId, { currentTime: time }];
+    } else if (pick < 0.97) {
+      const faulted = rnd() < 0.05;
+      call = [2, msgId, 'StatusNotification', { timestamp: time, connectorStatus: faulted ? 'Faulted' : 'Occupied', evseId: 1, connectorId: 1 }];
+    } else {
+      call = [2, msgId, 'Authorize', { idToken: { idToken: 'TOKEN-' + Math.floor(rnd() * 100), type: 'ISO14443' } }];
+      reply = [3, msgId, { idTokenInfo: { status: rnd() < 0.2 ? 'Blocked' : 'Accepted' } }];
+    }
+    exchanges.push({ ts: time, from: 'station', frame: call });
+    const fate = rnd();
+    if (fate < 0.003) reply = null;
+    else if (fate < 0.006) reply = [4, msgId, 'InternalError', 'busy', {}];
+    if (reply !== null) {
+      const delay = fate < 0.01 ? 5200 + Math.floor(rnd() * 3000) : 40 + Math.floor(rnd() * 200);
+      exchanges.push({ ts: new Date(clock + delay).toISOString(), from: 'server', frame: reply });
+    }
+    clock += 15000;
+  }
+  return exchanges.slice(0, lineCount);
+}
+
+function csvCell(text) {
+  return '"' + text.replaceAll('"', '""') + '"';
+}
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+
+function time(work) {
+  const started = performance.now();
+  work();
+  return performance.now() - started;
+}
+
+// Alternates the two measurements so that drift hits both alike.
+function ratio(measured, reference, runs) {
+  for (let i = 0; i < 3; i++) { measured(); reference(); }
+  const a = [];
+  const b = [];
+  for (let i = 0; i < runs; i++) {
+    a.push(time(measured));
+    b.push(time(reference));
+  }
+  return { measured: median(a), reference: median(b), ratio: median(a) / median(b) };
+}
+
+const runs = Number(process.argv[2] ?? 11);
+const exchanges = traffic();
+const jsonl = exchanges.map((e) => JSON.stringify(e)).join('\n') + '\n';
+// The table's header takes one of the 20,000 lines, so it holds all frames but the last.
+const csv = 'ts,from,frame\n' + exchanges.slice(0, -1).map((e) => `${e.ts},${e.from},${csvCell(JSON.stringify(e.frame))}`).join('\n') + '\n';
+if (jsonl.length > limit || csv.length > limit) throw new Error('generated capture exceeds the 8 MiB limit');
+
+const lines = jsonl.split('\n');
+const rows = analyze(jsonl);
+const findings = rows.reduce((n, row) => n + row.issues.length, 0);
+const parseLines = () => {
+  for (const line of lines) if (line.length !== 0) JSON.parse(line);
+};
+const splitCsv = () => {
+  const csvLines = csv.split('\n');
+  for (let i = 1; i < csvLines.length; i++) {
+    if (csvLines[i].length === 0) continue;
+    JSON.parse(splitFields(csvLines[i], ',', i + 1)[2]);
+  }
+};
+if (importCapture(csv).length !== rows.length - 1) throw new Error('CSV import lost rows');
+
+const a = ratio(() => analyze(jsonl), parseLines, runs);
+const c = ratio(() => importCapture(csv), splitCsv, runs);
+const mib = (n) => (n / 1048576).toFixed(2) + ' MiB';
+const verdict = (value, target) => (value <= target ? 'within' : 'OVER') + ' target ' + target;
+console.log(`capture: ${rows.length} lines, ${mib(jsonl.length)} as envelopes, ${mib(csv.length)} as CSV, ${findings} findings`);
+console.log(`analyze ${a.measured.toFixed(1)} ms / JSON.parse of every line ${a.reference.toFixed(1)} ms = ${a.ratio.toFixed(2)} (${verdict(a.ratio, targets.analyze)})`);
+console.log(`importCapture CSV ${c.measured.toFixed(1)} ms / CSV split + JSON.parse of frame cells ${c.reference.toFixed(1)} ms = ${c.ratio.toFixed(2)} (${verdict(c.ratio, targets.importCsv)})`);

@@ -1,0 +1,58 @@
+import { eventTime } from './instant.js';
+import { isObject, member, present } from './json-values.js';
+import { energyMeasurand, maxReading, scaled, validMultiplier } from './meter-channels.js';
+
+const energyUnits = { Wh: 1000, kWh: 1 };
+
+function legacyReading(value) {
+  return Number.isInteger(value) && value >= 0 ? value / 1000 : null;
+}
+
+// A transaction event's register reading in kWh for one sample, or null.
+function sampleReading(sample) {
+  const unitOfMeasure = sample.unitOfMeasure;
+  const unit = present(member(unitOfMeasure, 'unit')) ? unitOfMeasure.unit : 'Wh';
+  const multiplier = present(member(unitOfMeasure, 'multiplier')) ? unitOfMeasure.multiplier : 0;
+  if (!Object.hasOwn(energyUnits, unit) || !validMultiplier(multiplier)) return null;
+  if (typeof sample.value !== 'number' || !Number.isFinite(sample.value) || sample.value < 0) return null;
+  const value = scaled(sample.value, multiplier, energyUnits[unit]);
+  return Number.isFinite(value) && value <= maxReading ? value : null;
+}
+
+// The outlet's energy register at one boundary of a transaction event: only
+// samples that belong to this boundary (by context, or by the event's own
+// time) count, and exactly one must remain.
+function eventReading(payload, begin) {
+  const own = begin ? 'Transaction.Begin' : 'Transaction.End';
+  const opposite = begin ? 'Transaction.End' : 'Transaction.Begin';
+  const eventAt = eventTime(payload.timestamp);
+  const kept = [];
+  for (const entry of Array.isArray(payload.meterValue) ? payload.meterValue : []) {
+    const samples = member(entry, 'sampledValue');
+    if (!Array.isArray(samples)) continue;
+    for (const sample of samples) {
+      if (!isObject(sample) || sample.context === opposite) continue;
+      if (present(sample.phase) && sample.phase !== '') continue;
+      if (present(sample.location) && sample.location !== 'Outlet') continue;
+      if (present(sample.measurand) && sample.measurand !== energyMeasurand) continue;
+      if (sample.context !== own) {
+        const at = eventTime(entry.timestamp);
+        if (at === null || at !== eventAt) continue;
+      }
+      const value = sampleReading(sample);
+      if (value !== null) kept.push(value);
+    }
+  }
+  return kept.length === 1 ? kept[0] : null;
+}
+
+// kWh at the start of a start row (`begin`) or at the end of an end row.
+export function register(row, begin) {
+  const payload = row.frame[3];
+  if (!isObject(payload)) return null;
+  if (row.name === 'StartTransaction' || row.name === 'StopTransaction') {
+    return legacyReading(begin ? payload.meterStart : payload.meterStop);
+  }
+  if (row.name === 'TransactionEvent') return eventReading(payload, begin);
+  return null;
+}

@@ -1,0 +1,56 @@
+import { maxLineLength } from './limits.js';
+import { everestMessage, fail } from './messages.js';
+import { isBlank } from './lines.js';
+import { analyze } from './analyzer.js';
+
+export const everestStart = /^\d{4}-\d\d-\d\dT.*?: (?:SYS>|ChargePoint>|CentralSystem>)/;
+const header = /^(\d{4}-\d\d-\d\dT[0-9:.]+Z): (SYS>|ChargePoint>CentralSystem|CentralSystem>ChargePoint)\s*(.*)$/s;
+const newConnection = /^(?:Connected|Connecting to|Session logging started)\b/;
+const system = { number: 0 };
+
+function envelope(message) {
+  const text = message.parts.join(' ').trim();
+  let valid = text.startsWith('[') && text.endsWith(']');
+  if (valid) {
+    try {
+      JSON.parse(text);
+    } catch {
+      valid = false;
+    }
+  }
+  if (!valid) fail(everestMessage, message.number);
+  return `{"ts":${JSON.stringify(message.ts)},"from":"${message.from}","frame":${text}}`;
+}
+
+// A header line per message with the frame on the lines below it; the
+// frame lands on the header's line number, its continuation lines stay blank.
+export function importEverest(lines) {
+  const output = new Array(lines.length).fill('');
+  let current = null;
+  let seenMessage = false;
+  const close = () => {
+    if (current !== null && current !== system) output[current.number - 1] = envelope(current);
+  };
+  for (let i = 0; i < lines.length; i++) {
+    const line = lines[i];
+    const number = i + 1;
+    if (line.length > maxLineLength) fail(everestMessage, number);
+    if (isBlank(line)) continue;
+    const m = header.exec(line);
+    if (m === null) {
+      if (current === null || current === system) fail(everestMessage, number);
+      current.parts.push(line);
+      continue;
+    }
+    close();
+    if (m[2] === 'SYS>') {
+      if (seenMessage && newConnection.test(m[3])) fail(everestMessage, number);
+      current = system;
+    } else {
+      seenMessage = true;
+      current = { number, ts: m[1], from: m[2] === 'ChargePoint>CentralSystem' ? 'station' : 'server', parts: [] };
+    }
+  }
+  close();
+  return analyze(output.join('\n'));
+}

@@ -1,0 +1,45 @@
+import { maxLineLength } from './limits.js';
+import { evccMessage, fail, stationMessage } from './messages.js';
+import { isBlank } from './lines.js';
+import { analyzeFrames } from './analyzer.js';
+
+// Frames may hold any character inside their strings, so "." spans everything.
+export const evccStart = /^\[ocpp\s*\]\s+TRACE\s/;
+const evccLine = /^\[ocpp\s*\]\s+TRACE\s+\d{4}\/\d\d\/\d\d \d\d:\d\d:\d\d(?:\.\d+)?\s+(recv|send)\s+([^:\s]{1,128}):\s*(\[.*\])$/s;
+export const prefixedLine = /^([^:\s]{1,128})\s*:\s*(\[.*\])\s*$/s;
+
+// Walks the lines of one station's log; `read(line)` gives [station, frame
+// text, direction] or null. Frames stay on their line numbers.
+function stationFrames(lines, message, read) {
+  const output = new Array(lines.length).fill('');
+  const directions = new Array(lines.length);
+  let station;
+  for (let i = 0; i < lines.length; i++) {
+    const line = lines[i];
+    if (isBlank(line)) continue;
+    const parts = line.length > maxLineLength ? null : read(line);
+    if (parts === null || (station !== undefined && parts[0] !== station)) fail(message, i + 1);
+    station = parts[0];
+    output[i] = parts[1];
+    directions[i] = parts[2];
+  }
+  return { text: output.join('\n'), directions };
+}
+
+// evcc plays the central system: what it receives comes from the station.
+// Its wall-clock times carry no offset and whole seconds only, so they are dropped.
+export function importEvcc(lines) {
+  const { text, directions } = stationFrames(lines, evccMessage, (line) => {
+    const m = evccLine.exec(line.trim());
+    return m === null ? null : [m[2], m[3], m[1] === 'recv' ? 'station' : 'server'];
+  });
+  return analyzeFrames(text, directions);
+}
+
+export function importPrefixed(lines) {
+  const { text } = stationFrames(lines, stationMessage, (line) => {
+    const m = prefixedLine.exec(line);
+    return m === null ? null : [m[1], m[2], undefined];
+  });
+  return analyzeFrames(text);
+}

@@ -1,0 +1,7 @@
+// Hard limits of one capture, checked before any frame is walked or formatted.
+export const maxBytes = 8388608;
+export const maxLines = 20000;
+export const maxLineLength = 65536;
+export const maxDepth = 32;
+export const maxIdLength = 36;
+export const protocols = ['ocpp1.6', 'ocpp2.0.1', 'ocpp2.1'];

@@ -1,0 +1,38 @@
+import { maxIdLength } from './limits.js';
+import { isCount, member } from './json-values.js';
+
+const eventTypes = new Set(['Started', 'Updated', 'Ended']);
+
+function usableEvent(payload) {
+  const transactionId = member(member(payload, 'transactionInfo'), 'transactionId');
+  const seqNo = member(payload, 'seqNo');
+  const eventType = member(payload, 'eventType');
+  if (typeof transactionId !== 'string' || transactionId.length === 0 || transactionId.length > maxIdLength) return null;
+  if (!isCount(seqNo) || typeof eventType !== 'string' || !eventTypes.has(eventType)) return null;
+  return { transactionId, seqNo, eventType };
+}
+
+// Sequence numbers per transaction: repeats are flagged as they come, gaps
+// only between the sorted numbers present (offline events may arrive late).
+export function checkTransactionEvents(rows) {
+  const transactions = new Map();
+  for (const row of rows) {
+    if (row.kind !== 2 || row.name !== 'TransactionEvent') continue;
+    const event = usableEvent(row.frame[3]);
+    if (event === null) {
+      row.issues.push('Invalid transaction event');
+      continue;
+    }
+    row.event = event.eventType + ' · #' + event.seqNo;
+    let numbers = transactions.get(event.transactionId);
+    if (numbers === undefined) transactions.set(event.transactionId, (numbers = new Map()));
+    if (numbers.has(event.seqNo)) row.issues.push('Repeated sequence number');
+    else numbers.set(event.seqNo, row);
+  }
+  for (const numbers of transactions.values()) {
+    const sorted = [...numbers.keys()].sort((a, b) => a - b);
+    for (let i = 1; i < sorted.length; i++) {
+      if (sorted[i] - sorted[i - 1] > 1) numbers.get(sorted[i]).issues.push('Sequence gap');
+    }
+  }
+}
