@@ -36,6 +36,7 @@ std::optional<std::string> base64Decode(std::string_view text) {
                           reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
   if (n < 0) return std::nullopt;
   out.resize(static_cast<std::size_t>(n) - padding);
+  if (base64Encode(out) != text) return std::nullopt;  // unused bits set: not the canonical form
   return out;
 }
 

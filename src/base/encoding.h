@@ -10,7 +10,7 @@
 namespace ohmbrook::base {
 
 std::string base64Encode(std::string_view bytes);
-// Standard alphabet with padding; anything else (white space included) is refused.
+// Canonical standard alphabet with padding; anything else (white space, stray bits) is refused.
 std::optional<std::string> base64Decode(std::string_view text);
 
 std::string hexEncode(std::string_view bytes);

@@ -1,5 +1,6 @@
 #include "net/http_server.h"
 
+#include <array>
 #include <atomic>
 #include <cctype>
 #include <optional>
@@ -102,14 +103,28 @@ class Session : public std::enable_shared_from_this<Session> {
       if (!self->keepAlive_) {
         beast::error_code ignored;
         self->stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+        self->drain();
         return;
       }
       self->read();
     });
   }
 
+  // Reads what the peer still sends for a moment, so that it sees our answer instead of a reset.
+  void drain() {
+    if (drainStarted_ == 0) {
+      drainStarted_ = 1;
+      stream_.expires_after(std::chrono::seconds(2));
+    }
+    stream_.async_read_some(asio::buffer(scratch_), [self = shared_from_this()](beast::error_code ec, std::size_t) {
+      if (!ec) self->drain();
+    });
+  }
+
   beast::tcp_stream stream_;
   beast::flat_buffer buffer_;
+  std::array<char, 16384> scratch_{};
+  int drainStarted_ = 0;
   std::optional<http::request_parser<http::string_body>> parser_;
   const HttpServerOptions& options_;
   const HttpHandler& handler_;

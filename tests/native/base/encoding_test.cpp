@@ -18,7 +18,7 @@ TEST(Base64, RoundTripsAndRefusesMalformedText) {
     EXPECT_EQ(base64Encode(c.plain), c.encoded);
     EXPECT_EQ(base64Decode(c.encoded), c.plain);
   }
-  for (const char* bad : {"Zg=", "Z===", "Zg==Zg==", "Zm9v\n", "Zm-v", " Zm9v", "Zg=a"})
+  for (const char* bad : {"Zg=", "Z===", "Zg==Zg==", "Zm9v\n", "Zm-v", " Zm9v", "Zg=a", "Zh==", "Zm9="})
     EXPECT_FALSE(base64Decode(bad)) << bad;
 }
 

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/bridge_call.h"
+#include "app/headless_dialogs.h"
+#include "app/options.h"
+#include "app/serve_guard.h"
+#include "app/static_files.h"
+
+namespace ohmbrook::app {
+namespace {
+
+TEST(Options, ReadsTheServeCommandLine) {
+  std::string error;
+  auto o = parseOptions({"--serve", "--port", "8080", "--pick", OHMBROOK_SOURCE_DIR "/CMakeLists.txt", "--open"}, error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_TRUE(o->serve);
+  EXPECT_EQ(o->port, 8080);
+  EXPECT_EQ(o->picks.size(), 1u);
+  EXPECT_TRUE(o->open);
+  EXPECT_TRUE(o->headlessDialogs());
+  EXPECT_FALSE(parseOptions({}, error)->serve);
+}
+
+TEST(Options, RefusesWhatItDoesNotUnderstand) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--port", "1"},                     // serve options need --serve
+      {"--serve", "--port", "65536"},      {"--serve", "--port", "12x"}, {"--serve", "--port"},
+      {"--serve", "--save-dir", "/nonexistent/dir"}, {"--serve", "--pick", "/nonexistent/file"},
+      {"--bogus"},                         {"--serve", "--self-check", "x.png"},
+  };
+  for (const auto& args : bad) {
+    std::string error;
+    EXPECT_FALSE(parseOptions(args, error)) << args.back();
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+TEST(ServeGuard, AcceptsOnlyItsOwnHostOriginAndToken) {
+  ServeGuard guard(4242, "abc123");
+  EXPECT_EQ(guard.address(), "http://127.0.0.1:4242/?desktop=1#abc123");
+  auto request = [](std::vector<std::pair<std::string, std::string>> headers) {
+    net::HttpRequest r;
+    r.headers = std::move(headers);
+    return r;
+  };
+  EXPECT_TRUE(guard.sameSite(request({{"Host", "127.0.0.1:4242"}})));
+  EXPECT_TRUE(guard.sameSite(request({{"host", "localhost:4242"}, {"Origin", "http://localhost:4242"}})));
+  EXPECT_FALSE(guard.sameSite(request({})));
+  EXPECT_FALSE(guard.sameSite(request({{"Host", "127.0.0.1:4243"}})));
+  EXPECT_FALSE(guard.sameSite(request({{"Host", "127.0.0.1"}})));
+  EXPECT_FALSE(guard.sameSite(request({{"Host", "127.0.0.1:4242"}, {"Origin", "null"}})));
+  EXPECT_FALSE(guard.sameSite(request({{"Host", "127.0.0.1:4242"}, {"Origin", "https://127.0.0.1:4242"}})));
+  EXPECT_TRUE(guard.tokenMatches(request({{"X-Ohmbrook-Token", "abc123"}})));
+  EXPECT_FALSE(guard.tokenMatches(request({{"X-Ohmbrook-Token", "abc12"}})));
+  EXPECT_FALSE(guard.tokenMatches(request({})));
+}
+
+TEST(StaticFiles, ServesTheBuiltInPage) {
+  ASSERT_TRUE(uiComplete());
+  auto index = findUiFile("/?desktop=1");
+  ASSERT_TRUE(index);
+  EXPECT_EQ(index->contentType, "text/html; charset=utf-8");
+  EXPECT_NE(index->bytes.find("<script type=\"module\" src=\"desk.js\">"), std::string_view::npos);
+  EXPECT_EQ(findUiFile("/desk.js")->contentType, "text/javascript; charset=utf-8");
+  EXPECT_FALSE(findUiFile("/../CMakeLists.txt"));
+  EXPECT_FALSE(findUiFile("/missing.js"));
+}
+
+TEST(BridgeCall, AnswersCallsAndRefusesMalformedRequests) {
+  auto desk = desktop::newDesk({});
+  base::Context ctx;
+  EXPECT_EQ(answerBridge(*desk, ctx, R"({"method":"Desk.EnergyAudit","args":[12.345,12.35]})").json,
+            R"({"result":5})");
+  EXPECT_EQ(answerBridge(*desk, ctx, R"({"method":"Desk.FirmwareStats","args":[[],0]})").json,
+            R"({"result":[0,0,0,0,-1]})");
+  auto unknown = answerBridge(*desk, ctx, R"({"method":"Desk.Missing"})");
+  EXPECT_TRUE(unknown.wellFormed);
+  EXPECT_EQ(unknown.json, R"({"error":"unknown method Desk.Missing"})");
+  for (const char* bad : {"", "[]", R"({"method": 3})", R"({"method":"Desk.EnergyAudit","args":{}})", "{\"method\":"}) {
+    auto a = answerBridge(*desk, ctx, bad);
+    EXPECT_FALSE(a.wellFormed) << bad;
+    EXPECT_EQ(a.json.rfind(R"({"error":"invalid bridge request: )", 0), 0u) << a.json;
+  }
+}
+
+TEST(HeadlessDialogs, SaveIntoTheFolderAndAnswerPicksInOrder) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("ohmbrook-headless-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  auto dialogs = headlessDialogs(dir.string(), {"/a.pem", "/b.txt"});
+  EXPECT_TRUE(dialogs.summary("{}").saved);
+  EXPECT_TRUE(fs::exists(dir / "Ohmbrook-report.json"));
+  EXPECT_TRUE(dialogs.raw("x").saved);
+  EXPECT_TRUE(fs::exists(dir / "Ohmbrook-report.jsonl"));
+  EXPECT_EQ(dialogs.chooseIdentity().path, "/a.pem");
+  EXPECT_EQ(dialogs.pick("Ohmbrook · OCPP 1.6 · TXT").path, "/b.txt");
+  EXPECT_EQ(dialogs.pick("again").path, "");
+  auto none = headlessDialogs("", {});
+  auto cancelled = none.save("%PDF");
+  EXPECT_FALSE(cancelled.saved);
+  EXPECT_EQ(cancelled.error, "");
+  EXPECT_EQ(none.chooseIdentity().path, "");
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace ohmbrook::app
