@@ -114,6 +114,31 @@ void finishSelfCheck(Shell* shell, const std::string& report, bool ok) {
   gtk_widget_destroy(shell->window);
 }
 
+// After the snapshot the check asks for a window below the minimum and reports what it got.
+void checkMinimumSize(Shell* shell, std::string report, bool ok) {
+  gtk_window_resize(GTK_WINDOW(shell->window), 600, 400);
+  struct Pending {
+    Shell* shell;
+    std::string report;
+    bool ok;
+  };
+  g_timeout_add(
+      500,
+      [](gpointer data) -> gboolean {
+        std::unique_ptr<Pending> p(static_cast<Pending*>(data));
+        int width = 0, height = 0;
+        gtk_window_get_size(GTK_WINDOW(p->shell->window), &width, &height);
+        std::string withSize = p->report;
+        if (!withSize.empty() && withSize.back() == '}') {
+          withSize.pop_back();
+          withSize += ",\"shrunk\":[" + std::to_string(width) + "," + std::to_string(height) + "]}";
+        }
+        finishSelfCheck(p->shell, withSize, p->ok && width >= 980 && height >= 640);
+        return G_SOURCE_REMOVE;
+      },
+      new Pending{shell, std::move(report), ok});
+}
+
 void onSnapshot(GObject* source, GAsyncResult* result, gpointer data) {
   auto* shell = static_cast<Shell*>(data);
   auto* report = static_cast<std::string*>(g_object_get_data(source, "ohmbrook-report"));
@@ -124,7 +149,7 @@ void onSnapshot(GObject* source, GAsyncResult* result, gpointer data) {
   if (error) g_error_free(error);
   bool pageOk = report && report->find("\"mode\":\"desktop\"") != std::string::npos &&
                 report->find("\"stats\":[5,1,1,3,300]") != std::string::npos;
-  finishSelfCheck(shell, report ? *report : "{}", ok && pageOk);
+  checkMinimumSize(shell, report ? *report : "{}", ok && pageOk);
 }
 
 void onCheckScript(GObject* source, GAsyncResult* result, gpointer data) {
