@@ -1,51 +1,138 @@
 // Translations: each English text maps to Russian, German, Spanish, Japanese, Simplified Chinese.
+// Protocol literals (actions, message kinds, field and measurand names) are never keys.
 export const messages = {
-  'Trace inspector': ['Инспектор трассы', 'Trace-Inspektor', 'Inspector de trazas', 'トレースインスペクター', '报文检查器'],
-  '＋　Open capture': ['＋　Открыть запись', '＋　Mitschnitt öffnen', '＋　Abrir captura', '＋　キャプチャを開く', '＋　打开抓包'],
-  'Open capture': ['Открыть запись', 'Mitschnitt öffnen', 'Abrir captura', 'キャプチャを開く', '打开抓包'],
+  // page frame
+  'Trace inspector': ['Анализ трассировки', 'Trace-Inspektor', 'Inspector de trazas', 'トレースインスペクター', '报文检查器'],
+  '＋　Open capture': ['＋　Открыть журнал', '＋　Mitschnitt öffnen', '＋　Abrir captura', '＋　キャプチャを開く', '＋　打开报文日志'],
+  'Open capture': ['Открыть журнал', 'Mitschnitt öffnen', 'Abrir captura', 'キャプチャを開く', '打开报文日志'],
   'OCPP Lab': ['Лаборатория OCPP', 'OCPP-Labor', 'Laboratorio OCPP', 'OCPP ラボ', 'OCPP 实验室'],
-  'Sessions': ['Сеансы', 'Sitzungen', 'Sesiones', 'セッション', '会话'],
-  'Live Connections': ['Живые подключения', 'Live-Verbindungen', 'Conexiones en vivo', 'ライブ接続', '实时连接'],
+  'Sessions': ['Сессии', 'Ladevorgänge', 'Sesiones', 'セッション', '充电会话'],
+  'Live Connections': ['Подключения онлайн', 'Live-Verbindungen', 'Conexiones en vivo', 'ライブ接続', '实时连接'],
   'EXAMPLES': ['ПРИМЕРЫ', 'BEISPIELE', 'EJEMPLOS', 'サンプル', '示例'],
-  'Missing reply': ['Нет ответа', 'Fehlende Antwort', 'Respuesta ausente', '応答なし', '缺少应答'],
-  'Blocked card': ['Заблокированная карта', 'Gesperrte Karte', 'Tarjeta bloqueada', 'ブロックされたカード', '卡片被拒'],
+  'Missing reply': ['Нет ответа', 'Fehlende Antwort', 'Falta respuesta', '応答なし', '缺少应答'],
+  'Blocked card': ['Карта заблокирована', 'Gesperrte Karte', 'Tarjeta bloqueada', 'カードがブロック', '卡被锁定'],
   'Normal charge': ['Обычная зарядка', 'Normaler Ladevorgang', 'Carga normal', '通常の充電', '正常充电'],
-  'Sequence gap': ['Пропуск в последовательности', 'Sequenzlücke', 'Hueco de secuencia', 'シーケンス欠番', '序号缺口'],
+  'Sequence gap': ['Пропуск в нумерации', 'Lücke in der Sequenz', 'Salto de secuencia', 'シーケンス番号の欠落', '序号缺失'],
   'LOCAL FILE': ['ЛОКАЛЬНЫЙ ФАЙЛ', 'LOKALE DATEI', 'ARCHIVO LOCAL', 'ローカルファイル', '本地文件'],
   'Close file': ['Закрыть файл', 'Datei schließen', 'Cerrar archivo', 'ファイルを閉じる', '关闭文件'],
   'ⓘ　Log format': ['ⓘ　Формат журнала', 'ⓘ　Log-Format', 'ⓘ　Formato del registro', 'ⓘ　ログ形式', 'ⓘ　日志格式'],
-  'Compare logs': ['Сравнить журналы', 'Logs vergleichen', 'Comparar registros', 'ログを比較', '比较日志'],
-  'View report': ['Открыть отчёт', 'Bericht ansehen', 'Ver informe', 'レポートを表示', '查看报告'],
+  'Compare logs': ['Сравнить журналы', 'Logs vergleichen', 'Comparar registros', 'ログを比較', '对比日志'],
+  'View report': ['Отчёт', 'Bericht anzeigen', 'Ver informe', 'レポートを表示', '查看报告'],
   'Theme': ['Тема', 'Design', 'Tema', 'テーマ', '主题'],
-  'System': ['Системная', 'System', 'Sistema', 'システム', '跟随系统'],
+  'System': ['Как в системе', 'System', 'Sistema', 'システム', '跟随系统'],
   'Dark': ['Тёмная', 'Dunkel', 'Oscuro', 'ダーク', '深色'],
   'Light': ['Светлая', 'Hell', 'Claro', 'ライト', '浅色'],
   'Language': ['Язык', 'Sprache', 'Idioma', '言語', '语言'],
   'AI · Local log diagnostics': ['ИИ · Локальная диагностика журнала', 'KI · Lokale Log-Diagnose', 'IA · Diagnóstico local del registro', 'AI · ローカルログ診断', 'AI · 本地日志诊断'],
-  '●　Local analysis': ['●　Локальный анализ', '●　Lokale Analyse', '●　Análisis local', '●　ローカル解析', '●　本地分析'],
+  '●　Local analysis': ['●　Локальный анализ', '●　Lokale Analyse', '●　Análisis local', '●　ローカルで解析', '●　本地分析'],
   'Power samples': ['Замеры мощности', 'Leistungswerte', 'Muestras de potencia', '電力サンプル', '功率采样'],
-  'Imported active power by sample': ['Потребляемая активная мощность по замерам', 'Bezogene Wirkleistung je Messwert', 'Potencia activa importada por muestra', 'サンプルごとの受電有効電力', '各采样的输入有功功率'],
-  'Messages from station': ['Сообщения от станции', 'Nachrichten der Station', 'Mensajes de la estación', 'ステーションからのメッセージ', '来自充电桩的消息'],
-  'Messages from server': ['Сообщения от сервера', 'Nachrichten des Servers', 'Mensajes del servidor', 'サーバーからのメッセージ', '来自服务器的消息'],
+  'Imported active power by sample': ['Потребляемая активная мощность по замерам', 'Bezogene Wirkleistung je Messwert', 'Potencia activa importada por muestra', 'サンプルごとの受電有効電力', '各采样点的输入有功功率'],
+  'Messages from station': ['Сообщения станции', 'Nachrichten der Station', 'Mensajes de la estación', 'ステーションからのメッセージ', '充电桩发出的消息'],
+  'Messages from server': ['Сообщения сервера', 'Nachrichten des Servers', 'Mensajes del servidor', 'サーバーからのメッセージ', '服务器发出的消息'],
   'Search by action or ID': ['Поиск по действию или ID', 'Nach Aktion oder ID suchen', 'Buscar por acción o ID', 'アクションまたは ID で検索', '按操作或 ID 搜索'],
-  'All': ['Все', 'Alle', 'Todos', 'すべて', '全部'],
-  'Flagged': ['С замечаниями', 'Markiert', 'Marcados', 'フラグ付き', '已标记'],
-  'Line': ['Строка', 'Zeile', 'Línea', '行', '行'],
-  'From': ['От', 'Von', 'De', '送信元', '来自'],
+  'Line': ['Строка', 'Zeile', 'Línea', '行', '行号'],
+  'From': ['Отправитель', 'Von', 'Origen', '送信元', '发送方'],
   'Message': ['Сообщение', 'Nachricht', 'Mensaje', 'メッセージ', '消息'],
-  'Frame': ['Фрейм', 'Frame', 'Trama', 'フレーム', '帧'],
+  'Frame': ['Фрейм', 'Frame', 'Trama', 'フレーム', '报文帧'],
   'Save PDF': ['Сохранить PDF', 'PDF speichern', 'Guardar PDF', 'PDF を保存', '保存 PDF'],
-  'AI prompt': ['Запрос для ИИ', 'KI-Prompt', 'Indicación para IA', 'AI プロンプト', 'AI 提示词'],
+  'AI prompt': ['Запрос для ИИ', 'KI-Prompt', 'Instrucción para la IA', 'AI プロンプト', 'AI 提示词'],
   'Copy': ['Копировать', 'Kopieren', 'Copiar', 'コピー', '复制'],
   'Done': ['Готово', 'Fertig', 'Listo', '完了', '完成'],
-  'Desktop bridge unavailable': ['Мост приложения недоступен', 'Desktop-Brücke nicht verfügbar', 'Puente de escritorio no disponible', 'デスクトップブリッジを利用できません', '桌面桥接不可用'],
+  'Desktop bridge unavailable': ['Связь с приложением недоступна', 'Desktop-Brücke nicht verfügbar', 'Puente de escritorio no disponible', 'デスクトップブリッジを利用できません', '桌面桥接不可用'],
   'The page runs in browser mode: captures, examples and search work; native features stay off.': [
-    'Страница работает в режиме браузера: записи, примеры и поиск доступны, функции приложения отключены.',
+    'Страница работает в режиме браузера: журналы, примеры и поиск доступны, функции приложения отключены.',
     'Die Seite läuft im Browsermodus: Mitschnitte, Beispiele und Suche funktionieren, native Funktionen bleiben aus.',
     'La página funciona en modo navegador: capturas, ejemplos y búsqueda funcionan; las funciones nativas quedan desactivadas.',
-    'ページはブラウザーモードで動作しています。キャプチャ、サンプル、検索は使えますが、ネイティブ機能は無効です。',
-    '页面以浏览器模式运行：抓包、示例和搜索可用，本机功能保持关闭。',
+    'ブラウザーモードで動作中です。キャプチャ、サンプル、検索は使えますが、ネイティブ機能は使えません。',
+    '页面以浏览器模式运行：报文日志、示例和搜索可用，本机功能保持关闭。',
   ],
+
+  // title block
+  'LOCAL RUN': ['ЛОКАЛЬНЫЙ ПРОГОН', 'LOKALER LAUF', 'EJECUCIÓN LOCAL', 'ローカル実行', '本地运行'],
+  'LAB RECORDING': ['ЗАПИСЬ ЛАБОРАТОРИИ', 'LABORAUFZEICHNUNG', 'GRABACIÓN DEL LABORATORIO', 'ラボの記録', '实验室录制'],
+  'LOCAL CAPTURE': ['ЛОКАЛЬНЫЙ ЖУРНАЛ', 'LOKALER MITSCHNITT', 'CAPTURA LOCAL', 'ローカルキャプチャ', '本地报文日志'],
+  'EXAMPLE　 /　 CP-017　 /　 CONNECTOR 1': ['ПРИМЕР　 /　 CP-017　 /　 РАЗЪЁМ 1', 'BEISPIEL　 /　 CP-017　 /　 STECKER 1', 'EJEMPLO　 /　 CP-017　 /　 CONECTOR 1', 'サンプル　 /　 CP-017　 /　 コネクター 1', '示例　 /　 CP-017　 /　 1 号枪'],
+  'Connector fault': ['Неисправность разъёма', 'Steckerfehler', 'Fallo del conector', 'コネクター故障', '充电枪故障'],
+  'Overheating': ['Перегрев', 'Überhitzung', 'Sobrecalentamiento', '過熱', '过热'],
+  'Delayed reply': ['Запоздалый ответ', 'Verspätete Antwort', 'Respuesta tardía', '応答遅延', '应答延迟'],
+
+  // help note
+  'One station and connection per file. One OCPP 1.6J or 2.0.1 array per line, in capture order. For timing and direction, wrap each frame like this:\n\n{"ts":"2026-11-17T08:40:00Z","from":"station","frame":[2,"1","Heartbeat",{}]}\n\nUse “station” or “server”. Limits: 8 MiB, 20,000 lines and 65,536 characters per line. Missing replies may reflect an incomplete capture; RTT uses the supplied timestamps.': [
+    'Один файл — одна станция и одно подключение. В каждой строке один массив OCPP 1.6J или 2.0.1, в порядке записи. Чтобы учесть время и направление, оберните каждый фрейм так:\n\n{"ts":"2026-11-17T08:40:00Z","from":"station","frame":[2,"1","Heartbeat",{}]}\n\nУкажите «station» или «server». Ограничения: 8 МиБ, 20 000 строк и 65 536 символов в строке. Отсутствующий ответ может означать лишь неполную запись; RTT считается по указанным меткам времени.',
+    'Eine Station und eine Verbindung pro Datei. Ein OCPP-1.6J- oder 2.0.1-Array pro Zeile, in der Reihenfolge des Mitschnitts. Für Zeit und Richtung jeden Frame so einbetten:\n\n{"ts":"2026-11-17T08:40:00Z","from":"station","frame":[2,"1","Heartbeat",{}]}\n\n„station“ oder „server“ verwenden. Grenzen: 8 MiB, 20.000 Zeilen und 65.536 Zeichen pro Zeile. Fehlende Antworten können auf einen unvollständigen Mitschnitt zurückgehen; die RTT beruht auf den angegebenen Zeitstempeln.',
+    'Una estación y una conexión por archivo. Un array OCPP 1.6J o 2.0.1 por línea, en el orden de la captura. Para conservar tiempo y dirección, envuelva cada trama así:\n\n{"ts":"2026-11-17T08:40:00Z","from":"station","frame":[2,"1","Heartbeat",{}]}\n\nUse «station» o «server». Límites: 8 MiB, 20 000 líneas y 65 536 caracteres por línea. Una respuesta ausente puede deberse a una captura incompleta; el RTT se calcula con las marcas de tiempo indicadas.',
+    '1 ファイルにつき 1 ステーション・1 接続です。1 行に OCPP 1.6J または 2.0.1 の配列を 1 つ、キャプチャ順に記録します。時刻と方向を扱うには、各フレームを次のように包みます。\n\n{"ts":"2026-11-17T08:40:00Z","from":"station","frame":[2,"1","Heartbeat",{}]}\n\n「station」または「server」を指定してください。上限は 8 MiB、20,000 行、1 行あたり 65,536 文字です。応答がない場合、キャプチャが不完全なだけのこともあります。RTT は記録されたタイムスタンプから計算します。',
+    '每个文件只含一个充电桩的一个连接。每行一个 OCPP 1.6J 或 2.0.1 数组，按抓取顺序排列。如需时间和方向，请按如下方式包装每个报文帧：\n\n{"ts":"2026-11-17T08:40:00Z","from":"station","frame":[2,"1","Heartbeat",{}]}\n\n使用“station”或“server”。限制：8 MiB、20,000 行、每行 65,536 个字符。缺少应答可能只是日志不完整；RTT 依据所给时间戳计算。',
+  ],
+
+  // overview
+  'Requests ': ['Запросы ', 'Anfragen ', 'Solicitudes ', 'リクエスト ', '请求 '],
+  ' · Replies ': [' · Ответы ', ' · Antworten ', ' · Respuestas ', ' · 応答 ', ' · 应答 '],
+  'Messages sent by the ': ['Отправитель сообщений: ', 'Gesendet von: ', 'Mensajes enviados por ', '送信元: ', '发送方：'],
+  'station': ['станция', 'Station', 'la estación', 'ステーション', '充电桩'],
+  'server': ['сервер', 'Server', 'el servidor', 'サーバー', '服务器'],
+  'Sender unknown': ['Отправитель неизвестен', 'Absender unbekannt', 'Remitente desconocido', '送信元不明', '发送方未知'],
+  'Direction requires timestamped envelopes': ['Для направления нужны конверты с меткой времени', 'Die Richtung erfordert Umschläge mit Zeitstempel', 'La dirección requiere sobres con marca de tiempo', '方向の判別にはタイムスタンプ付きエンベロープが必要です', '方向需要带时间戳的封装行'],
+  'Power': ['Мощность', 'Leistung', 'Potencia', '電力', '功率'],
+  'Meter reading': ['Показания счётчика', 'Zählerstand', 'Lectura del contador', 'メーター値', '电表读数'],
+  'Voltage': ['Напряжение', 'Spannung', 'Tensión', '電圧', '电压'],
+  'Current': ['Ток', 'Strom', 'Corriente', '電流', '电流'],
+  'kW': ['кВт', 'kW', 'kW', 'kW', 'kW'],
+  'kWh': ['кВт·ч', 'kWh', 'kWh', 'kWh', 'kWh'],
+  'V': ['В', 'V', 'V', 'V', 'V'],
+  'A': ['А', 'A', 'A', 'A', 'A'],
+  ' · Offered limit · ': [' · Предложенный лимит · ', ' · Angebotene Grenze · ', ' · Límite ofrecido · ', ' · 提示上限 · ', ' · 可用上限 · '],
+  ' samples　·　Peak ': [' замеров　·　Пик ', ' Messwerte　·　Spitze ', ' muestras　·　Pico ', ' サンプル　·　ピーク ', ' 个采样　·　峰值 '],
+  'Measurement': ['Измерение', 'Messgröße', 'Medición', '測定値', '测量项'],
+  'Measurements': ['Измерения', 'Messwerte', 'Mediciones', '測定値', '测量值'],
+  'No supported meter readings in this capture.': ['В этом журнале нет поддерживаемых показаний счётчика.', 'Dieser Mitschnitt enthält keine unterstützten Zählerwerte.', 'Esta captura no contiene lecturas de contador compatibles.', 'このキャプチャには対応するメーター値がありません。', '此报文日志中没有可识别的电表读数。'],
+
+  // playback
+  '▶ Replay': ['▶ Воспроизвести', '▶ Abspielen', '▶ Reproducir', '▶ 再生', '▶ 回放'],
+  'Ⅱ Pause': ['Ⅱ Пауза', 'Ⅱ Pause', 'Ⅱ Pausa', 'Ⅱ 一時停止', 'Ⅱ 暂停'],
+  'Message number': ['Номер сообщения', 'Nachrichtennummer', 'Número de mensaje', 'メッセージ番号', '消息序号'],
+  'Compare with server': ['Сравнить с сервером', 'Mit Server vergleichen', 'Comparar con el servidor', 'サーバーと比較', '与服务器对比'],
+
+  // list and detail
+  'Messages　': ['Сообщения　', 'Nachrichten　', 'Mensajes　', 'メッセージ　', '消息　'],
+  '⚠　Flagged　': ['⚠　С замечаниями　', '⚠　Auffällig　', '⚠　Marcados　', '⚠　要確認　', '⚠　有问题　'],
+  'Station': ['Станция', 'Station', 'Estación', 'ステーション', '充电桩'],
+  'Server': ['Сервер', 'Server', 'Servidor', 'サーバー', '服务器'],
+  ' ms': [' мс', ' ms', ' ms', ' ms', ' 毫秒'],
+  'LINE ': ['СТРОКА ', 'ZEILE ', 'LÍNEA ', '行 ', '行 '],
+  'No matching messages': ['Нет подходящих сообщений', 'Keine passenden Nachrichten', 'No hay mensajes coincidentes', '該当するメッセージはありません', '没有匹配的消息'],
+  'Unmatched': ['Без пары', 'Ohne Zuordnung', 'Sin emparejar', '対応なし', '未配对'],
+  'Go to line ': ['К строке ', 'Zu Zeile ', 'Ir a la línea ', '移動先: 行 ', '跳转到行 '],
+  'Raw fields hidden. They may contain identifiers or credentials.': ['Исходные поля скрыты: в них могут быть идентификаторы или учётные данные.', 'Rohfelder ausgeblendet. Sie können Kennungen oder Zugangsdaten enthalten.', 'Campos sin procesar ocultos. Pueden contener identificadores o credenciales.', '生のフィールドは非表示です。識別子や認証情報を含む場合があります。', '原始字段已隐藏，其中可能包含标识符或凭据。'],
+  'Show raw': ['Показать', 'Rohdaten zeigen', 'Mostrar sin procesar', '生データを表示', '显示原文'],
+  'Hide raw': ['Скрыть', 'Rohdaten ausblenden', 'Ocultar sin procesar', '生データを隠す', '隐藏原文'],
+  'Payload too deeply nested.': ['Слишком глубокая вложенность данных.', 'Nutzdaten zu tief verschachtelt.', 'Carga útil anidada en exceso.', 'ペイロードの入れ子が深すぎます。', '负载嵌套层级过深。'],
+
+  // opening files
+  'Could not open capture': ['Не удалось открыть журнал', 'Mitschnitt konnte nicht geöffnet werden', 'No se pudo abrir la captura', 'キャプチャを開けませんでした', '无法打开报文日志'],
+  'Limit 8 MiB per capture.': ['Не более 8 МиБ на журнал.', 'Höchstens 8 MiB pro Mitschnitt.', 'Máximo 8 MiB por captura.', 'キャプチャ 1 件あたりの上限は 8 MiB です。', '每个报文日志最大 8 MiB。'],
+  'Check the file format and UTF-8 encoding.': ['Проверьте формат файла и кодировку UTF-8.', 'Dateiformat und UTF-8-Kodierung prüfen.', 'Compruebe el formato del archivo y la codificación UTF-8.', 'ファイル形式と UTF-8 エンコーディングを確認してください。', '请检查文件格式和 UTF-8 编码。'],
+  'Choose a non-empty capture up to 8 MiB.': ['Выберите непустой журнал размером до 8 МиБ.', 'Einen nicht leeren Mitschnitt bis 8 MiB wählen.', 'Elija una captura no vacía de hasta 8 MiB.', '8 MiB 以下の空でないキャプチャを選んでください。', '请选择不为空且不超过 8 MiB 的报文日志。'],
+  'Maximum 20,000 lines per capture.': ['Не более 20 000 строк в журнале.', 'Höchstens 20.000 Zeilen pro Mitschnitt.', 'Máximo 20 000 líneas por captura.', 'キャプチャ 1 件あたり最大 20,000 行です。', '每个报文日志最多 20,000 行。'],
+  'No messages found.': ['Сообщения не найдены.', 'Keine Nachrichten gefunden.', 'No se encontraron mensajes.', 'メッセージが見つかりません。', '未找到消息。'],
+  'Line ': ['Строка ', 'Zeile ', 'Línea ', '行 ', '第 '],
+  ' · Expected an OCPP JSON frame or a timestamped envelope.': [' · Ожидался фрейм OCPP JSON или конверт с меткой времени.', ' · Erwartet wurde ein OCPP-JSON-Frame oder ein Umschlag mit Zeitstempel.', ' · Se esperaba una trama JSON de OCPP o un sobre con marca de tiempo.', ' · OCPP JSON フレームまたはタイムスタンプ付きエンベロープが必要です。', ' 行 · 应为 OCPP JSON 报文帧或带时间戳的封装行。'],
+  ' · Invalid evcc TRACE or multiple stations.': [' · Неверная строка evcc TRACE или несколько станций.', ' · Ungültiges evcc-TRACE oder mehrere Stationen.', ' · TRACE de evcc no válido o varias estaciones.', ' · evcc TRACE が不正か、複数のステーションが含まれています。', ' 行 · evcc TRACE 无效或包含多个充电桩。'],
+  ' · Invalid EVerest log or multiple connections.': [' · Неверный журнал EVerest или несколько подключений.', ' · Ungültiges EVerest-Log oder mehrere Verbindungen.', ' · Registro de EVerest no válido o varias conexiones.', ' · EVerest ログが不正か、複数の接続が含まれています。', ' 行 · EVerest 日志无效或包含多个连接。'],
+  ' · Expected one station.': [' · Ожидалась одна станция.', ' · Erwartet wurde eine einzige Station.', ' · Se esperaba una sola estación.', ' · ステーションは 1 つだけにしてください。', ' 行 · 只能包含一个充电桩。'],
+
+  // issue labels
+  'No reply in capture': ['В журнале нет ответа', 'Keine Antwort im Mitschnitt', 'Sin respuesta en la captura', 'キャプチャに応答がありません', '日志中无应答'],
+  'No request in capture': ['В журнале нет запроса', 'Keine Anfrage im Mitschnitt', 'Sin solicitud en la captura', 'キャプチャに要求がありません', '日志中无请求'],
+  'Duplicate request ID': ['Повтор ID запроса', 'Doppelte Anfrage-ID', 'ID de solicitud duplicado', 'リクエスト ID の重複', '请求 ID 重复'],
+  'Ambiguous reply': ['Неоднозначный ответ', 'Mehrdeutige Antwort', 'Respuesta ambigua', '応答を特定できません', '应答无法确定'],
+  'Station fault': ['Неисправность станции', 'Stationsfehler', 'Fallo de la estación', 'ステーション故障', '充电桩故障'],
+  'Check clock order': ['Проверьте порядок времени', 'Uhrzeitreihenfolge prüfen', 'Revise el orden del reloj', '時刻の順序を確認', '请检查时钟顺序'],
+  'Reply over 5 s': ['Ответ дольше 5 с', 'Antwort nach über 5 s', 'Respuesta de más de 5 s', '応答に 5 秒超', '应答超过 5 秒'],
+  'Protocol error': ['Ошибка протокола', 'Protokollfehler', 'Error de protocolo', 'プロトコルエラー', '协议错误'],
+  'Request declined': ['Запрос отклонён', 'Anfrage abgelehnt', 'Solicitud rechazada', 'リクエストが拒否されました', '请求被拒绝'],
+  'Invalid transaction event': ['Неверное событие транзакции', 'Ungültiges Transaktionsereignis', 'Evento de transacción no válido', '無効なトランザクションイベント', '交易事件无效'],
+  'Repeated sequence number': ['Повтор порядкового номера', 'Wiederholte Sequenznummer', 'Número de secuencia repetido', 'シーケンス番号の重複', '序号重复'],
 };
 
 const order = ['ru', 'de', 'es', 'ja', 'zh'];
@@ -61,6 +148,21 @@ export function language() {
 
 export function tr(text) {
   const index = order.indexOf(current);
-  if (index < 0) return text;
-  return messages[text]?.[index] ?? text;
+  if (index < 0 || !Object.hasOwn(messages, text)) return text;
+  return messages[text][index];
+}
+
+const standardTail = ' · Expected an OCPP JSON frame or a timestamped envelope.';
+
+// The text for a failed open or comparison. A line error keeps its number; its reason is the
+// importer's own when that is a known text, the standard format message otherwise.
+export function errorMessage(error) {
+  const message = String(error?.message ?? error ?? '');
+  const line = /^Line (\d+)/.exec(message);
+  if (line) {
+    const tail = message.slice(line[0].length);
+    return tr('Line ') + line[1] + tr(Object.hasOwn(messages, tail) ? tail : standardTail);
+  }
+  if (Object.hasOwn(messages, message)) return tr(message);
+  return tr('Check the file format and UTF-8 encoding.');
 }

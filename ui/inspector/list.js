@@ -1,0 +1,107 @@
+// The paged message list: filtering, drawing a page, selection.
+import { tr } from '../i18n.js';
+import { inspect } from './detail.js';
+import { pause, playing } from './playback.js';
+import {
+  countFlagged, filterRows, fromText, messageText, pagerText, pageSize, pageStartOf, rttText, utcText,
+} from './rows.js';
+import { $, view } from './view.js';
+
+function cell(text, className) {
+  const span = document.createElement('span');
+  span.className = className;
+  span.textContent = text;
+  return span;
+}
+
+function rowButton(row) {
+  const button = document.createElement('button');
+  button.type = 'button';
+  button.id = 'l' + row.line;
+  button.className = 'row';
+  button.dataset.source = row.dir;
+  if (row.issues.length > 0) button.classList.add('warning');
+  button.append(
+    cell(String(row.line), 'cell-line'),
+    cell(utcText(row.at), 'cell-time'),
+    cell(fromText(row.dir, tr), 'cell-from'),
+    cell(messageText(row), 'cell-message'),
+    cell(rttText(row, tr), 'cell-rtt'),
+  );
+  button.addEventListener('click', () => {
+    pause();
+    inspect(row);
+  });
+  return button;
+}
+
+function centre(button) {
+  const list = $('rows');
+  list.scrollTop = button.offsetTop - (list.clientHeight - button.offsetHeight) / 2;
+}
+
+export function page(target) {
+  const shown = view.filtered.slice(view.start, view.start + pageSize);
+  $('rows').replaceChildren(...shown.map(rowButton));
+  $('rows').scrollTop = 0;
+  const total = view.filtered.length;
+  $('pages').hidden = total <= pageSize;
+  $('prev').disabled = view.start === 0;
+  $('next').disabled = view.start + shown.length >= total;
+  $('number').textContent = pagerText(view.start, shown.length, total);
+  inspect(target ?? shown[0] ?? null);
+  if (target) {
+    const button = $('l' + target.line);
+    if (button) centre(button);
+  }
+}
+
+export function refresh(target) {
+  if (playing() && !target) pause();
+  view.filtered = filterRows(view.data, $('search').value, view.flags);
+  view.start = pageStartOf(view.filtered, target);
+  $('flags').classList.toggle('active', view.flags);
+  $('all').classList.toggle('active', !view.flags);
+  $('all').textContent = tr('Messages　') + view.data.length;
+  $('flags').textContent = tr('⚠　Flagged　') + countFlagged(view.data);
+  page(target);
+}
+
+export function clearFilters() {
+  view.flags = false;
+  $('search').value = '';
+}
+
+// Select a row of the capture whatever the filters hid.
+export function seek(index) {
+  const row = view.data[index];
+  if (!row) return;
+  clearFilters();
+  refresh(row);
+}
+
+function turn(step) {
+  view.start += step;
+  page();
+}
+
+// Arrow keys move the selection within the page, as in any list an engineer scans.
+function arrowKeys(event) {
+  if (event.key !== 'ArrowDown' && event.key !== 'ArrowUp') return;
+  const buttons = [...$('rows').children];
+  const at = buttons.findIndex((b) => b.classList.contains('active'));
+  const next = buttons[at + (event.key === 'ArrowDown' ? 1 : -1)];
+  if (!next) return;
+  event.preventDefault();
+  next.click();
+  next.focus();
+}
+
+export function bindList() {
+  $('prev').addEventListener('click', () => turn(-pageSize));
+  $('next').addEventListener('click', () => turn(pageSize));
+  $('all').addEventListener('click', () => { pause(); view.flags = false; refresh(); });
+  $('flags').addEventListener('click', () => { pause(); view.flags = true; refresh(); });
+  $('search').addEventListener('input', () => { pause(); refresh(); });
+  $('rows').addEventListener('keydown', arrowKeys);
+}

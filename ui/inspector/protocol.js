@@ -1,0 +1,21 @@
+// The protocol label beside the heading, from what the capture declares or shows.
+const modernMembers = ['evseId', 'chargingStation', 'idToken'];
+
+function looksModern(row) {
+  if (row.kind !== 2) return false;
+  if (row.name === 'TransactionEvent') return true;
+  const payload = row.frame[3];
+  return modernMembers.some((member) => Object.hasOwn(payload, member));
+}
+
+function hasTransactionBoundary(row) {
+  return row.kind === 2 && (row.name === 'StartTransaction' || row.name === 'StopTransaction');
+}
+
+export function protocolLabel(rows, mode) {
+  const declared = rows[0]?.protocol;
+  if (declared) return ' /　OCPP ' + (declared === 'ocpp1.6' ? '1.6J' : declared.slice(4));
+  if (rows.some(looksModern)) return ' /　OCPP 2.0.1';
+  if (mode === 'local' && !rows.some(hasTransactionBoundary)) return ' /　OCPP JSON';
+  return ' /　OCPP 1.6J';
+}

@@ -1,0 +1,61 @@
+// What the message list shows and which rows it lists; no DOM here.
+export const pageSize = 120;
+
+const searchKeys = new WeakMap();
+
+function searchKey(row) {
+  let key = searchKeys.get(row);
+  if (key === undefined) {
+    key = (row.name + ' ' + row.id).toLowerCase();
+    searchKeys.set(row, key);
+  }
+  return key;
+}
+
+// Rows with issues (when flaggedOnly) whose name and id contain the query, in capture order.
+export function filterRows(data, query, flaggedOnly) {
+  const needle = query.trim().toLowerCase();
+  if (!needle && !flaggedOnly) return data.slice();
+  const kept = [];
+  for (const row of data) {
+    if (flaggedOnly && row.issues.length === 0) continue;
+    if (needle && !searchKey(row).includes(needle)) continue;
+    kept.push(row);
+  }
+  return kept;
+}
+
+// First index of the page that holds the target; the first page without one.
+export function pageStartOf(filtered, target) {
+  const index = target ? filtered.indexOf(target) : -1;
+  return index < 0 ? 0 : index - (index % pageSize);
+}
+
+export function pagerText(start, shown, total) {
+  return (start + 1) + '–' + (start + shown) + ' / ' + total;
+}
+
+export function utcText(at) {
+  return at === null || at === undefined ? '—' : new Date(at).toISOString().slice(11, 19);
+}
+
+export function fromText(dir, tr) {
+  if (dir === 'station') return tr('Station');
+  if (dir === 'server') return tr('Server');
+  return '—';
+}
+
+export function messageText(row) {
+  if (row.issues.length > 0) return '⚠ ' + row.name;
+  return row.kind >= 3 && row.kind <= 5 ? '↳ ' + row.name : row.name;
+}
+
+export function rttText(row, tr) {
+  return typeof row.delay === 'number' ? row.delay + tr(' ms') : '—';
+}
+
+export function countFlagged(data) {
+  let flagged = 0;
+  for (const row of data) if (row.issues.length > 0) flagged += 1;
+  return flagged;
+}

@@ -1,0 +1,46 @@
+// Switching what the inspector shows: a built-in example, the opened file or a lab run.
+import { analyze, example } from '../analyze.js';
+import { plot, resetPick } from './chart.js';
+import { clearFilters, refresh } from './list.js';
+import { pause, showPlayback } from './playback.js';
+import { protocolLabel } from './protocol.js';
+import { updateTitle } from './title.js';
+import { $, setData, view } from './view.js';
+
+function rowsOf(mode) {
+  if (mode === 'lab') return view.labRun.station;
+  if (mode === 'local') return view.fileData;
+  return analyze(example(mode));
+}
+
+function markSource(mode) {
+  $('lab').classList.toggle('active', mode === 'lab');
+  for (const button of document.querySelectorAll('.examples [data-mode]')) {
+    button.classList.toggle('active', button.dataset.mode === mode);
+  }
+  $('loaded').classList.toggle('active', mode === 'local');
+}
+
+function firstToSelect(rows) {
+  return rows.find((row) => row.issues.length > 0) ?? rows[0];
+}
+
+export function show(mode) {
+  pause();
+  view.modeName = mode;
+  resetPick();
+  setData(rowsOf(mode));
+  markSource(mode);
+  showPlayback(mode === 'lab');
+  $('protocol').textContent = protocolLabel(view.data, mode);
+  updateTitle(mode);
+  clearFilters();
+  plot();
+  refresh(firstToSelect(view.data));
+}
+
+// The lab view hands over its run here; the station's capture is what is listed.
+export function showLab(run) {
+  view.labRun = run;
+  show('lab');
+}
