@@ -1,0 +1,46 @@
+// Helpers of the inspector's browser tests: opening the page, choosing files, waiting for texts.
+import { mkdtempSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+export async function openInspector(browser, url, { viewport, colorScheme = 'light', storage } = {}) {
+  const context = await browser.newContext({ viewport: viewport ?? { width: 1320, height: 840 }, colorScheme });
+  if (storage) {
+    await context.addInitScript((entries) => {
+      for (const [key, value] of entries) localStorage.setItem(key, value);
+    }, Object.entries(storage));
+  }
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error));
+  await page.goto(url);
+  await page.waitForFunction(() => document.documentElement.dataset.mode);
+  return { page, errors, close: () => context.close() };
+}
+
+// Through the page's own button and the browser's file chooser, as a user picks a file.
+export async function chooseFile(page, path) {
+  const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.click('#open')]);
+  await chooser.setFiles(path);
+}
+
+export function waitText(page, selector, expected) {
+  return page.waitForFunction(([s, e]) => document.querySelector(s)?.textContent === e, [selector, expected]);
+}
+
+export async function waitNote(page) {
+  await page.waitForFunction(() => document.getElementById('dialog').open);
+  return { topic: await page.textContent('#topic'), detail: await page.textContent('#detail') };
+}
+
+export function listedLines(page) {
+  return page.$$eval('#rows > button', (buttons) => buttons.map((b) => Number(b.id.slice(1))));
+}
+
+const scratch = mkdtempSync(join(tmpdir(), 'ohmbrook-inspector-'));
+
+export function scratchFile(name, content) {
+  const path = join(scratch, name);
+  writeFileSync(path, content);
+  return path;
+}
