@@ -69,8 +69,9 @@ export function offerServerComparison(action) {
 export function bindPlayback() {
   $('play').addEventListener('click', play);
   $('position').addEventListener('input', () => {
+    const wanted = Number($('position').value) - 1;
     pause();
-    seek(Number($('position').value) - 1);
+    seek(wanted);
   });
   $('serverCompare').addEventListener('click', () => compareWithServer?.());
   document.addEventListener('visibilitychange', () => {
