@@ -1,0 +1,71 @@
+// WebSocket::Impl over one Beast stream type, with the io_context that drives it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "net/detail/asio.h"
+#include "net/detail/bounded_operation.h"
+#include "net/detail/errors.h"
+#include "net/detail/websocket_session.h"
+
+namespace ohmbrook::net {
+
+template <class Next>
+class WebSocketStream final : public WebSocket::Impl {
+ public:
+  using Stream = websocket::stream<Next>;
+
+  WebSocketStream(std::shared_ptr<asio::io_context> io, std::unique_ptr<Stream> stream, std::string subprotocol)
+      : io_(std::move(io)), stream_(std::move(stream)), subprotocol_(std::move(subprotocol)) {
+    stream_->auto_fragment(false);
+  }
+  ~WebSocketStream() override { closeNow(); }
+
+  const std::string& subprotocol() const override { return subprotocol_; }
+  void setReadLimit(std::size_t bytes) override { stream_->read_message_max(bytes); }
+
+  Error read(const base::Context& context, Clock::time_point deadline, Message& message) override {
+    beast::flat_buffer buffer;
+    Outcome outcome = run(context, deadline, [&](auto done) { stream_->async_read(buffer, done); });
+    if (outcome.failed()) return failure(outcome, context);
+    message.kind = stream_->got_text() ? MessageKind::text : MessageKind::binary;
+    message.payload = beast::buffers_to_string(buffer.data());
+    return {};
+  }
+
+  Error write(const base::Context& context, Clock::time_point deadline, std::string_view payload,
+              MessageKind kind) override {
+    stream_->text(kind == MessageKind::text);
+    Outcome outcome = run(context, deadline, [&](auto done) {
+      stream_->async_write(asio::const_buffer(payload.data(), payload.size()), done);
+    });
+    return outcome.failed() ? failure(outcome, context) : Error{};
+  }
+
+  Error close(const base::Context& context, Clock::time_point deadline, int code, std::string_view reason) override {
+    websocket::close_reason why(static_cast<websocket::close_code>(code), beast::string_view(reason.data(), reason.size()));
+    Outcome outcome = run(context, deadline, [&](auto done) { stream_->async_close(why, done); });
+    return outcome.failed() ? failure(outcome, context) : Error{};
+  }
+
+  void closeNow() override { dropConnection(*stream_); }
+
+ private:
+  template <class Start>
+  Outcome run(const base::Context& context, Clock::time_point deadline, Start start) {
+    return runBounded(*io_, context, deadline, [this] { dropConnection(*stream_); }, start);
+  }
+
+  Error failure(const Outcome& outcome, const base::Context& context) {
+    SSL* ssl = nullptr;
+    if constexpr (isTls<Next>) ssl = stream_->next_layer().native_handle();
+    return classify(outcome, context, ssl, stream_->reason().code);
+  }
+
+  std::shared_ptr<asio::io_context> io_;
+  std::unique_ptr<Stream> stream_;
+  std::string subprotocol_;
+};
+
+}  // namespace ohmbrook::net

@@ -1,0 +1,91 @@
+#include "net/dial.h"
+
+#include "net/detail/asio.h"
+#include "net/detail/bounded_operation.h"
+#include "net/detail/errors.h"
+#include "net/detail/tls_context.h"
+#include "net/detail/websocket_stream.h"
+#include "net/url.h"
+
+namespace ohmbrook::net {
+namespace {
+
+DialResult failed(Error error) { return {nullptr, std::move(error)}; }
+
+// The WebSocket handshake over an open (and, for wss, TLS-secured) stream.
+template <class Next>
+DialResult handshake(const std::shared_ptr<asio::io_context>& io, const base::Context& context,
+                     const DialOptions& options, const WebSocketUrl& url, std::unique_ptr<Next> next) {
+  auto socket = std::make_unique<websocket::stream<Next>>(std::move(*next));
+  socket->set_option(websocket::stream_base::decorator([&options](websocket::request_type& request) {
+    request.set(http::field::user_agent, "Ohmbrook");
+    request.set(http::field::sec_websocket_protocol, options.subprotocol);
+    for (const auto& [name, value] : options.headers) request.set(name, value);
+  }));
+  websocket::response_type response;
+  std::string target = url.path + (url.hasQuery ? "?" + url.query : "");
+  Outcome outcome = runBounded(*io, context, options.deadline, [&] { dropConnection(*socket); }, [&](auto done) {
+    socket->async_handshake(response, hostHeader(url), target, done);
+  });
+  if (outcome.failed()) {
+    SSL* ssl = nullptr;
+    if constexpr (isTls<Next>) ssl = socket->next_layer().native_handle();
+    Error error = classify(outcome, context, ssl);
+    if (outcome.error == websocket::error::upgrade_declined) {
+      error.kind = ErrorKind::httpStatus;
+      error.httpStatus = static_cast<int>(response.result_int());
+      error.text = "websocket: bad handshake (HTTP " + std::to_string(error.httpStatus) + ")";
+    } else if (error.kind == ErrorKind::other) {
+      error.kind = ErrorKind::handshake;
+    }
+    dropConnection(*socket);
+    return failed(error);
+  }
+  std::string selected(response[http::field::sec_websocket_protocol]);
+  return {std::make_unique<WebSocket>(std::make_shared<WebSocketStream<Next>>(io, std::move(socket), selected)),
+          Error{}};
+}
+
+}  // namespace
+
+DialResult dial(const base::Context& context, const DialOptions& options) {
+  auto url = parseWebSocketUrl(options.url);
+  if (!url || url->host.empty()) return failed({ErrorKind::other, "invalid WebSocket URL"});
+  bool secure = url->scheme == "wss";
+  std::shared_ptr<asio::ssl::context> tls;
+  if (secure) {
+    Error error;
+    tls = clientTlsContext(options.tls, error);
+    if (!tls) return failed(error);
+  }
+
+  auto io = std::make_shared<asio::io_context>(1);
+  tcp::resolver resolver(*io);
+  tcp::resolver::results_type endpoints;
+  Outcome resolved = runBounded(*io, context, options.deadline, [&] { resolver.cancel(); }, [&](auto done) {
+    resolver.async_resolve(url->host, std::to_string(url->port),
+                           [&endpoints, done](ErrorCode error, tcp::resolver::results_type results) mutable {
+                             endpoints = std::move(results);
+                             done(error);
+                           });
+  });
+  if (resolved.failed()) return failed(classify(resolved, context, nullptr));
+
+  auto plain = std::make_unique<PlainStream>(*io);
+  Outcome connected = runBounded(*io, context, options.deadline, [&] { dropConnection(*plain); },
+                                 [&](auto done) { plain->async_connect(endpoints, done); });
+  if (connected.failed()) return failed(classify(connected, context, nullptr));
+  ErrorCode ignored;
+  plain->socket().set_option(tcp::no_delay(true), ignored);
+  if (!secure) return handshake(io, context, options, *url, std::move(plain));
+
+  auto secured = std::make_unique<TlsStream>(std::move(*plain), *tls);
+  if (!expectServerName(secured->native_handle(), url->host)) return failed({ErrorKind::tls, "tls: invalid server name"});
+  Outcome agreed = runBounded(*io, context, options.deadline, [&] { dropConnection(*secured); }, [&](auto done) {
+    secured->async_handshake(asio::ssl::stream_base::client, done);
+  });
+  if (agreed.failed()) return failed(classify(agreed, context, secured->native_handle()));
+  return handshake(io, context, options, *url, std::move(secured));
+}
+
+}  // namespace ohmbrook::net

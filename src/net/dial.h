@@ -1,0 +1,31 @@
+// Opening a WebSocket connection to a server.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "base/context.h"
+#include "net/error.h"
+#include "net/tls.h"
+#include "net/websocket.h"
+#include "net/websocket_server.h"
+
+namespace ohmbrook::net {
+
+struct DialOptions {
+  std::string url;  // ws:// or wss://
+  Clock::time_point deadline;  // bounds resolving, connecting and both handshakes
+  Headers headers;             // extra request headers, for example Authorization
+  std::string subprotocol;     // offered alone
+  TlsClientConfig tls;
+  // No proxy is used and redirects are never followed: a redirect answer is an ErrorKind::httpStatus.
+};
+
+struct DialResult {
+  std::unique_ptr<WebSocket> socket;  // set on success
+  Error error;
+};
+
+DialResult dial(const base::Context& context, const DialOptions& options);
+
+}  // namespace ohmbrook::net

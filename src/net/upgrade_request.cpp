@@ -1,0 +1,84 @@
+#include "base/ascii.h"
+#include "base/encoding.h"
+#include "net/detail/upgrade_backend.h"
+
+namespace ohmbrook::net {
+namespace {
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::optional<std::string> percentDecode(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%') {
+      out += text[i];
+      continue;
+    }
+    if (i + 2 >= text.size()) return std::nullopt;
+    int high = hexValue(text[i + 1]), low = hexValue(text[i + 2]);
+    if (high < 0 || low < 0) return std::nullopt;
+    out += static_cast<char>(high * 16 + low);
+    i += 2;
+  }
+  return out;
+}
+
+}  // namespace
+
+UpgradeRequest::UpgradeRequest(Backend& backend, PeerCertificate peer, bool tls)
+    : backend_(backend), peer_(std::move(peer)), tls_(tls) {}
+
+const std::string& UpgradeRequest::method() const { return backend_.method; }
+const std::string& UpgradeRequest::target() const { return backend_.target; }
+
+std::string UpgradeRequest::path() const {
+  std::string_view raw = backend_.target;
+  raw = raw.substr(0, raw.find('?'));
+  auto decoded = percentDecode(raw);
+  return decoded ? *decoded : std::string(raw);
+}
+
+bool UpgradeRequest::hasQuery() const { return backend_.target.find('?') != std::string::npos; }
+
+std::optional<std::string> UpgradeRequest::header(std::string_view name) const {
+  std::optional<std::string> joined;
+  for (const auto& [key, value] : backend_.headers) {
+    if (!base::asciiEqualFold(key, name)) continue;
+    joined = joined ? *joined + ", " + value : value;
+  }
+  return joined;
+}
+
+std::optional<BasicCredentials> UpgradeRequest::basicAuth() const {
+  auto value = header("Authorization");
+  constexpr std::string_view prefix = "Basic ";
+  if (!value || value->size() < prefix.size() || !base::asciiEqualFold(value->substr(0, prefix.size()), prefix))
+    return std::nullopt;
+  auto decoded = base::base64Decode(std::string_view(*value).substr(prefix.size()));
+  base::wipe(*value);
+  if (!decoded) return std::nullopt;
+  auto colon = decoded->find(':');
+  if (colon == std::string::npos) {
+    base::wipe(*decoded);
+    return std::nullopt;
+  }
+  BasicCredentials credentials{decoded->substr(0, colon), decoded->substr(colon + 1)};
+  base::wipe(*decoded);
+  return credentials;
+}
+
+void UpgradeRequest::respond(int status, std::string_view body, const Headers& headers) {
+  backend_.respond(status, body, headers);
+}
+
+std::pair<std::unique_ptr<WebSocket>, Error> UpgradeRequest::upgrade(const base::Context& context,
+                                                                     std::string_view subprotocol) {
+  return backend_.upgrade(context, subprotocol);
+}
+
+}  // namespace ohmbrook::net

@@ -1,0 +1,300 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+
+#include "net/dial.h"
+#include "net/test_certificates.h"
+#include "net/test_server.h"
+#include "net/url.h"
+
+namespace ohmbrook::net {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::TestServer;
+
+Clock::time_point soon() { return Clock::now() + 30s; }
+base::Context background() { return base::Context::background(); }
+
+// Upgrades with "ocpp1.6" and echoes every message until the connection ends.
+void echo(UpgradeRequest& request) {
+  auto [socket, error] = request.upgrade(background(), "ocpp1.6");
+  if (!socket) return;
+  for (Message message; !socket->read(background(), soon(), message);)
+    if (socket->write(background(), soon(), message.payload, message.kind)) return;
+}
+
+DialResult dialTo(const std::string& url, TlsClientConfig tls = {}, Headers headers = {}) {
+  DialOptions options;
+  options.url = url;
+  options.deadline = soon();
+  options.subprotocol = "ocpp1.6";
+  options.headers = std::move(headers);
+  options.tls = std::move(tls);
+  return dial(background(), options);
+}
+
+TEST(WebSocket, EchoesTextAndBinaryWithTheChosenSubprotocolAndHeaders) {
+  std::promise<std::string> seen;
+  TestServer server([&](UpgradeRequest& request) {
+    seen.set_value(request.method() + " " + request.path() + " " + request.header("authorization").value_or("-"));
+    echo(request);
+  });
+  auto dialed = dialTo(server.url("ws", "/ocpp/CP1"), {}, {{"Authorization", "Bearer abc"}});
+  ASSERT_TRUE(dialed.socket) << dialed.error.text;
+  EXPECT_EQ(seen.get_future().get(), "GET /ocpp/CP1 Bearer abc");
+  EXPECT_EQ(dialed.socket->subprotocol(), "ocpp1.6");
+  for (auto kind : {MessageKind::text, MessageKind::binary}) {
+    ASSERT_FALSE(dialed.socket->write(background(), soon(), "[2,\"1\",\"Heartbeat\",{}]", kind));
+    Message reply;
+    ASSERT_FALSE(dialed.socket->read(background(), soon(), reply));
+    EXPECT_EQ(reply.kind, kind);
+    EXPECT_EQ(reply.payload, "[2,\"1\",\"Heartbeat\",{}]");
+  }
+}
+
+TEST(WebSocket, RefusedUpgradeCarriesTheStatus) {
+  TestServer server([](UpgradeRequest& request) {
+    request.respond(401, "Unavailable", {{"WWW-Authenticate", "Basic realm=\"Ohmbrook\""}});
+  });
+  auto dialed = dialTo(server.url("ws", "/x"));
+  EXPECT_FALSE(dialed.socket);
+  EXPECT_EQ(dialed.error.kind, ErrorKind::httpStatus);
+  EXPECT_EQ(dialed.error.httpStatus, 401);
+
+  std::string raw = testing::rawExchange(server.port(), "GET /x HTTP/1.1\r\nHost: a\r\n\r\n");
+  EXPECT_NE(raw.find("HTTP/1.1 401"), std::string::npos);
+  EXPECT_NE(raw.find("WWW-Authenticate: Basic realm=\"Ohmbrook\""), std::string::npos);
+  EXPECT_NE(raw.find("\r\n\r\nUnavailable"), std::string::npos);
+}
+
+TEST(WebSocket, RequestWithoutUpgradeHeadersFailsTheUpgradeAndIsAnswered) {
+  std::promise<Error> failure;
+  TestServer server([&](UpgradeRequest& request) {
+    auto [socket, error] = request.upgrade(background(), "ocpp1.6");
+    failure.set_value(error);
+  });
+  std::string raw = testing::rawExchange(server.port(), "GET /ocpp/CP1 HTTP/1.1\r\nHost: a\r\n\r\n");
+  EXPECT_TRUE(failure.get_future().get());
+  EXPECT_EQ(raw.rfind("HTTP/1.1 400", 0), 0u) << raw;
+}
+
+TEST(WebSocket, OversizedHeadIsRefused) {
+  TestServer server([](UpgradeRequest& request) { request.respond(200, "ok"); });
+  std::string raw = testing::rawExchange(
+      server.port(), "GET / HTTP/1.1\r\nHost: a\r\nX-Pad: " + std::string(9000, 'a') + "\r\n\r\n");
+  EXPECT_EQ(raw.rfind("HTTP/1.1 431", 0), 0u) << raw.substr(0, 40);
+}
+
+TEST(WebSocket, ReadLimitEndsTheRead) {
+  std::promise<Error> serverSide;
+  TestServer server([&](UpgradeRequest& request) {
+    auto [socket, error] = request.upgrade(background(), "ocpp1.6");
+    socket->setReadLimit(100);
+    Message message;
+    serverSide.set_value(socket->read(background(), soon(), message));
+  });
+  auto dialed = dialTo(server.url("ws", "/"));
+  ASSERT_TRUE(dialed.socket);
+  ASSERT_FALSE(dialed.socket->write(background(), soon(), std::string(101, 'x')));
+  Message message;
+  Error clientSide = dialed.socket->read(background(), soon(), message);  // answers the server's close
+  EXPECT_EQ(clientSide.closeCode, 1009);
+  EXPECT_EQ(serverSide.get_future().get().kind, ErrorKind::messageTooLarge);
+}
+
+TEST(WebSocket, DeadlineAndCancellationEndAReadAndTellWhich) {
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  TestServer server([&](UpgradeRequest& request) {
+    auto [socket, error] = request.upgrade(background(), "ocpp1.6");
+    released.wait();
+  });
+  auto dialed = dialTo(server.url("ws", "/"));
+  ASSERT_TRUE(dialed.socket);
+  Message message;
+  EXPECT_EQ(dialed.socket->read(background(), Clock::now() + 50ms, message).kind, ErrorKind::timeout);
+
+  auto second = dialTo(server.url("ws", "/"));
+  ASSERT_TRUE(second.socket);
+  auto context = base::Context::background().withCancel();
+  std::thread canceller([&] { context.cancel(); });
+  Error cancelled = second.socket->read(context, soon(), message);
+  canceller.join();
+  EXPECT_EQ(cancelled.kind, ErrorKind::cancelled);
+  EXPECT_EQ(cancelled.text, "context canceled");
+  release.set_value();
+}
+
+struct PeerEnd {
+  const char* name;
+  int code;  // 0: drop without a closing handshake
+  ErrorKind expected;
+};
+
+class PeerEnding : public ::testing::TestWithParam<PeerEnd> {};
+
+TEST_P(PeerEnding, IsToldApart) {
+  const PeerEnd end = GetParam();
+  TestServer server([&](UpgradeRequest& request) {
+    auto [socket, error] = request.upgrade(background(), "ocpp1.6");
+    if (end.code == 0) {
+      socket->closeNow();
+      return;
+    }
+    socket->close(background(), soon(), end.code, "bye");
+  });
+  auto dialed = dialTo(server.url("ws", "/"));
+  ASSERT_TRUE(dialed.socket);
+  Message message;
+  Error error = dialed.socket->read(background(), soon(), message);
+  if (end.code == 0) {
+    EXPECT_TRUE(error.kind == ErrorKind::endOfStream || error.kind == ErrorKind::connectionReset) << error.text;
+    EXPECT_EQ(error.closeCode, 0);
+  } else {
+    EXPECT_EQ(error.kind, end.expected) << error.text;
+    EXPECT_EQ(error.closeCode, end.code);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, PeerEnding,
+                         ::testing::Values(PeerEnd{"done", 1000, ErrorKind::closed},
+                                           PeerEnd{"goingAway", 1001, ErrorKind::closed},
+                                           PeerEnd{"serviceRestart", 1012, ErrorKind::closed},
+                                           PeerEnd{"dropped", 0, ErrorKind::endOfStream}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST(WebSocket, DialFailuresAreRecognisable) {
+  std::uint16_t freePort;
+  {
+    TestServer probe([](UpgradeRequest&) {});
+    freePort = probe.port();
+  }
+  EXPECT_EQ(dialTo("ws://127.0.0.1:" + std::to_string(freePort) + "/").error.kind, ErrorKind::connectionRefused);
+
+  // Accepts TCP but never answers the handshake.
+  std::promise<void> release;
+  TestServer silent([&](UpgradeRequest&) { release.get_future().wait(); });
+  DialOptions options;
+  options.url = silent.url("ws", "/");
+  options.deadline = Clock::now() + 100ms;
+  options.subprotocol = "ocpp1.6";
+  EXPECT_EQ(dial(background(), options).error.kind, ErrorKind::timeout);
+  release.set_value();
+
+  EXPECT_FALSE(dialTo("http://127.0.0.1/").socket);
+}
+
+class Tls : public ::testing::Test {
+ protected:
+  testing::TestCertificate ca = testing::makeTestCertificate({.commonName = "Test root", .isCA = true});
+  testing::TestCertificate serverLeaf =
+      testing::makeTestCertificate({.commonName = "127.0.0.1", .serverUse = true}, &ca);
+
+  WebSocketServerOptions tlsOptions(std::optional<TrustPool> clientCAs = std::nullopt) {
+    WebSocketServerOptions options;
+    options.tls = TlsServerConfig{serverLeaf.identity(), std::move(clientCAs)};
+    return options;
+  }
+  TlsClientConfig trusting(const testing::TestCertificate& root) {
+    TlsClientConfig tls;
+    tls.roots = TrustPool{{root.certificate}};
+    return tls;
+  }
+};
+
+TEST_F(Tls, EchoesOverWssWhenTheRootIsTrusted) {
+  TestServer server(echo, tlsOptions());
+  auto dialed = dialTo(server.url("wss", "/"), trusting(ca));
+  ASSERT_TRUE(dialed.socket) << dialed.error.text;
+  ASSERT_FALSE(dialed.socket->write(background(), soon(), "hello"));
+  Message reply;
+  ASSERT_FALSE(dialed.socket->read(background(), soon(), reply));
+  EXPECT_EQ(reply.payload, "hello");
+}
+
+TEST_F(Tls, UntrustedServerAndHandshakeLog) {
+  std::promise<std::string> logged;
+  auto options = tlsOptions();
+  options.errorLog = [&](const std::string& line) { logged.set_value(line); };
+  TestServer server(echo, options);
+  auto stranger = testing::makeTestCertificate({.commonName = "Other root", .isCA = true});
+  auto dialed = dialTo(server.url("wss", "/"), trusting(stranger));
+  EXPECT_EQ(dialed.error.kind, ErrorKind::tlsUnknownAuthority) << dialed.error.text;
+  EXPECT_NE(logged.get_future().get().find("TLS handshake error from 127.0.0.1:"), std::string::npos);
+}
+
+TEST_F(Tls, ExpiredServerCertificateFailsVerification) {
+  serverLeaf = testing::makeTestCertificate(
+      {.commonName = "127.0.0.1", .serverUse = true, .notBefore = -7200s, .notAfter = -60s}, &ca);
+  TestServer server(echo, tlsOptions());
+  EXPECT_EQ(dialTo(server.url("wss", "/"), trusting(ca)).error.kind, ErrorKind::tlsVerification);
+}
+
+TEST_F(Tls, ServerDemandingAClientCertificate) {
+  auto clientCA = testing::makeTestCertificate({.commonName = "Client root", .isCA = true});
+  auto client = testing::makeTestCertificate({.commonName = "CP-7", .clientUse = true}, &clientCA);
+  std::promise<PeerCertificate> peer;
+  TestServer server(
+      [&](UpgradeRequest& request) {
+        peer.set_value(request.peer());
+        echo(request);
+      },
+      tlsOptions(TrustPool{{clientCA.certificate}}));
+
+  auto without = dialTo(server.url("wss", "/"), trusting(ca));
+  EXPECT_EQ(without.error.kind, ErrorKind::tlsCertificateRequired) << without.error.text;
+  EXPECT_NE(without.error.text.find("tls: certificate required"), std::string::npos);
+
+  auto tls = trusting(ca);
+  tls.identity = client.identity();
+  auto with = dialTo(server.url("wss", "/"), tls);
+  ASSERT_TRUE(with.socket) << with.error.text;
+  PeerCertificate seen = peer.get_future().get();
+  EXPECT_TRUE(seen.present && seen.verified);
+  EXPECT_FALSE(seen.isCA);
+  EXPECT_EQ(seen.commonName, "CP-7");
+}
+
+TEST_F(Tls, ConnectionsBeyondTheBoundAreClosedBeforeTls) {
+  std::promise<void> release;
+  std::atomic<int> handled{0};
+  auto options = tlsOptions();
+  options.maxConnections = 1;
+  TestServer server(
+      [&](UpgradeRequest& request) {
+        ++handled;
+        auto [socket, error] = request.upgrade(background(), "ocpp1.6");
+        release.get_future().wait();
+      },
+      options);
+  auto first = dialTo(server.url("wss", "/"), trusting(ca));
+  ASSERT_TRUE(first.socket);
+  auto second = dialTo(server.url("wss", "/"), trusting(ca));
+  EXPECT_FALSE(second.socket);
+  EXPECT_TRUE(second.error.kind == ErrorKind::endOfStream || second.error.kind == ErrorKind::connectionReset)
+      << second.error.text;
+  release.set_value();
+  first.socket.reset();
+  EXPECT_EQ(handled.load(), 1);
+}
+
+TEST(WebSocketUrl, Parts) {
+  auto url = parseWebSocketUrl("WSS://user:pw@[::1]:9443/ocpp/CP1?x=1#f");
+  ASSERT_TRUE(url);
+  EXPECT_EQ(url->scheme, "wss");
+  EXPECT_TRUE(url->hasUserInfo);
+  EXPECT_EQ(url->host, "::1");
+  EXPECT_EQ(url->port, 9443);
+  EXPECT_EQ(url->path, "/ocpp/CP1");
+  EXPECT_TRUE(url->hasQuery && url->hasFragment);
+  EXPECT_EQ(hostHeader(*url), "[::1]:9443");
+  EXPECT_EQ(parseWebSocketUrl("ws://h")->path, "/");
+  EXPECT_EQ(parseWebSocketUrl("ws://h")->port, 80);
+  for (const char* bad : {"http://h/", "ws://h:0/", "ws://h:65536/", "ws://h:x/", "wss//h"})
+    EXPECT_FALSE(parseWebSocketUrl(bad)) << bad;
+}
+
+}  // namespace
+}  // namespace ohmbrook::net
