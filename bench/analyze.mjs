@@ -112,7 +112,7 @@ function ratio(measured, reference, runs) {
   return { measured: median(a), reference: median(b), ratio: median(a) / median(b) };
 }
 
-const runs = Number(process.argv[2] ?? 11);
+const runs = Number(process.argv[2] ?? 15);
 const exchanges = traffic();
 const jsonl = exchanges.map((e) => JSON.stringify(e)).join('\n') + '\n';
 // The table's header takes one of the 20,000 lines, so it holds all frames but the last.

@@ -3,18 +3,10 @@ import { fail, frameMessage } from './messages.js';
 import { withinDepth } from './depth.js';
 import { validFrameShape } from './frame-shape.js';
 import { eventTime } from './instant.js';
-import { present } from './json-values.js';
+import { notJson, parseJson, present } from './json-values.js';
 
 function bad(number) {
   fail(frameMessage, number);
-}
-
-function parse(text, number) {
-  try {
-    return JSON.parse(text);
-  } catch {
-    return bad(number);
-  }
 }
 
 // Applies the line's protocol declaration and the OCPP 2.1 kinds to the
@@ -36,7 +28,8 @@ function declare(state, kind, ocpp) {
 // earlier lines fixed: bare or envelope, and the declared protocol.
 export function readCaptureLine(text, number, state, direction) {
   if (text.length > maxLineLength) bad(number);
-  const value = parse(text, number);
+  const value = parseJson(text);
+  if (value === notJson) bad(number);
   const envelope = !Array.isArray(value);
   if (envelope && (typeof value !== 'object' || value === null || !Array.isArray(value.frame))) bad(number);
   if (state.envelope === undefined) state.envelope = envelope;

@@ -2,6 +2,7 @@ import { maxLineLength } from './limits.js';
 import { everestMessage, fail } from './messages.js';
 import { isBlank } from './lines.js';
 import { analyze } from './analyzer.js';
+import { notJson, parseJson } from './json-values.js';
 
 export const everestStart = /^\d{4}-\d\d-\d\dT.*?: (?:SYS>|ChargePoint>|CentralSystem>)/;
 const header = /^(\d{4}-\d\d-\d\dT[0-9:.]+Z): (SYS>|ChargePoint>CentralSystem|CentralSystem>ChargePoint)\s*(.*)$/s;
@@ -10,15 +11,7 @@ const system = { number: 0 };
 
 function envelope(message) {
   const text = message.parts.join(' ').trim();
-  let valid = text.startsWith('[') && text.endsWith(']');
-  if (valid) {
-    try {
-      JSON.parse(text);
-    } catch {
-      valid = false;
-    }
-  }
-  if (!valid) fail(everestMessage, message.number);
+  if (!text.startsWith('[') || !text.endsWith(']') || parseJson(text) === notJson) fail(everestMessage, message.number);
   return `{"ts":${JSON.stringify(message.ts)},"from":"${message.from}","frame":${text}}`;
 }
 

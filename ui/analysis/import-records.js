@@ -6,6 +6,7 @@ import { recordRoles } from './record-roles.js';
 import { isStructured, structuredRoles } from './structured-record.js';
 import { frameJson } from './json-writer.js';
 import { analyze } from './analyzer.js';
+import { parseJson } from './json-values.js';
 
 const maxColumns = 256;
 const directionWords = new Map([
@@ -18,12 +19,7 @@ function bad(number) {
 }
 
 function jsonRecord(line, number) {
-  let record;
-  try {
-    record = JSON.parse(line);
-  } catch {
-    bad(number);
-  }
+  const record = parseJson(line);
   if (typeof record !== 'object' || record === null || Array.isArray(record)) bad(number);
   const names = Object.keys(record);
   if (isStructured((name) => Object.hasOwn(record, name))) {
@@ -46,13 +42,7 @@ function tableRecord(names, line, separator, number) {
 
 function frameText(frame, number) {
   if (typeof frame === 'string') {
-    let value;
-    try {
-      value = JSON.parse(frame);
-    } catch {
-      bad(number);
-    }
-    if (!Array.isArray(value)) bad(number);
+    if (!Array.isArray(parseJson(frame))) bad(number);
     return frame;
   }
   if (!Array.isArray(frame)) bad(number);

@@ -19,3 +19,14 @@ export function isCount(value) {
 export function member(value, name) {
   return isObject(value) ? value[name] : undefined;
 }
+
+export const notJson = Symbol('not JSON');
+
+// JSON.parse that reports failure as `notJson` so callers can name their line.
+export function parseJson(text) {
+  try {
+    return JSON.parse(text);
+  } catch {
+    return notJson;
+  }
+}

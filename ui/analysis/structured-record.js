@@ -1,4 +1,5 @@
 import { fail, frameMessage } from './messages.js';
+import { notJson, parseJson } from './json-values.js';
 
 const kindByType = new Map([['CALL', 2], ['CALLRESULT', 3], ['CALLERROR', 4], ['CALLRESULTERROR', 5], ['SEND', 6]]);
 const protocolByVersion = new Map([['1.6', 'ocpp1.6'], ['1.6J', 'ocpp1.6'], ['2.0.1', 'ocpp2.0.1'], ['2.1', 'ocpp2.1']]);
@@ -15,11 +16,9 @@ function given(value) {
 
 function parsed(value, number) {
   if (typeof value !== 'string') return value;
-  try {
-    return JSON.parse(value);
-  } catch {
-    return fail(frameMessage, number);
-  }
+  const json = parseJson(value);
+  if (json === notJson) fail(frameMessage, number);
+  return json;
 }
 
 function rawFrame(raw, kind, id, action, number) {
