@@ -1,0 +1,170 @@
+#!/usr/bin/env node
+// Opening a large capture in the inspector, and one search keystroke on it, in headless
+// chromium, each against `analyze` of the same text in the same page:
+// `node bench/inspector.mjs [runs]`. Needs no build: the page is served as plain files.
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { analyze, maxBytes } from '../ui/analyze.js';
+import { launchBrowser, startStatic } from '../tests/e2e/harness.js';
+
+const lineCount = 20000;
+const targets = { open: 1.3, keystrokeMs: 16 };
+const runs = Number(process.argv[2] ?? 7);
+
+// An OCPP 2.0.1 station over a long day: transaction events and meter values with three
+// phases, heartbeats, status changes, a few refused cards, lost and slow replies.
+function capture() {
+  const lines = [];
+  let clock = Date.parse('2026-11-17T05:00:00.000Z');
+  let seqNo = 0;
+  let transaction = 1;
+  const at = (ms) => new Date(ms).toISOString();
+  const phases = (base, unit, measurand) => ['L1-N', 'L2-N', 'L3-N'].map((phase, i) =>
+    ({ value: base + i * 0.7, measurand, phase, unitOfMeasure: { unit } }));
+  for (let n = 0; lines.length < lineCount; n++) {
+    const id = 'c-' + n;
+    const time = at(clock);
+    const sampled = [
+      { value: 7000 + (n % 97) * 41, measurand: 'Power.Active.Import', unitOfMeasure: { unit: 'W' } },
+      { value: 1.2e6 + n * 13.5, measurand: 'Energy.Active.Import.Register', unitOfMeasure: { unit: 'Wh' } },
+      { value: 20 + (n % 80), measurand: 'SoC', location: 'EV', unitOfMeasure: { unit: 'Percent' } },
+      ...phases(229.5, 'V', 'Voltage'), ...phases(10.2, 'A', 'Current.Import'),
+    ];
+    let frame;
+    let reply = [3, id, {}];
+    switch (n % 8) {
+      case 0: case 1: case 2:
+        frame = [2, id, 'TransactionEvent', {
+          eventType: seqNo === 0 ? 'Started' : 'Updated', timestamp: time, triggerReason: 'MeterValuePeriodic',
+          seqNo, transactionInfo: { transactionId: 'TX-' + transaction, chargingState: 'Charging' },
+          evse: { id: 1, connectorId: 1 }, meterValue: [{ timestamp: time, sampledValue: sampled }],
+        }];
+        seqNo = n % 331 === 0 ? seqNo + 2 : seqNo + 1;
+        if (seqNo > 240) { seqNo = 0; transaction += 1; }
+        break;
+      case 3: case 4:
+        frame = [2, id, 'MeterValues', { evseId: 1, meterValue: [{ timestamp: time, sampledValue: sampled }] }];
+        break;
+      case 5:
+        frame = [2, id, 'Heartbeat', {}];
+        reply = [3, id, { currentTime: time }];
+        break;
+      case 6:
+        frame = [2, id, 'StatusNotification', {
+          timestamp: time, connectorStatus: n % 113 === 6 ? 'Faulted' : 'Occupied', evseId: 1, connectorId: 1,
+        }];
+        break;
+      default:
+        frame = [2, id, 'Authorize', { idToken: { idToken: 'RFID-' + (n % 61), type: 'ISO14443' } }];
+        reply = [3, id, { idTokenInfo: { status: n % 89 === 7 ? 'Blocked' : 'Accepted' } }];
+    }
+    lines.push(JSON.stringify({ ts: time, from: 'station', frame }));
+    if (n % 211 === 17) reply = null;
+    else if (n % 173 === 9) reply = [4, id, 'InternalError', 'backend busy', {}];
+    if (reply) lines.push(JSON.stringify({ ts: at(clock + (n % 157 === 3 ? 6100 : 55 + (n % 23) * 9)), from: 'server', frame: reply }));
+    clock += 10000;
+  }
+  return lines.slice(0, lineCount).join('\n') + '\n';
+}
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+const text = capture();
+if (text.length > maxBytes) throw new Error('generated capture exceeds the 8 MiB limit');
+const rows = analyze(text);
+const dir = mkdtempSync(join(tmpdir(), 'ohmbrook-bench-'));
+const file = join(dir, 'day.jsonl');
+writeFileSync(file, text);
+
+const server = await startStatic();
+const browser = await launchBrowser();
+try {
+  const page = await browser.newPage({ viewport: { width: 1320, height: 840 } });
+  await page.goto(server.origin + '/');
+  await page.waitForFunction(() => document.documentElement.dataset.mode);
+  // Probes in the page: the moment the file input reports a choice, and the first frame
+  // painted with the file's rows.
+  await page.evaluate(() => {
+    document.addEventListener('change', (event) => {
+      if (event.target.id === 'file') window.chosenAt = performance.now();
+    }, true);
+    window.painted = (name) => new Promise((done) => {
+      const seen = () => document.getElementById('name').textContent === name &&
+        document.getElementById('rows').firstElementChild;
+      const afterPaint = () => requestAnimationFrame(() => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => done(performance.now() - window.chosenAt);
+        channel.port2.postMessage(0);
+      });
+      if (seen()) return afterPaint();
+      const watch = new MutationObserver(() => {
+        if (!seen()) return;
+        watch.disconnect();
+        afterPaint();
+      });
+      watch.observe(document.body, { subtree: true, childList: true, characterData: true });
+    });
+  });
+  await page.evaluate(async (capture) => {
+    const { analyze: inPage } = await import('/analyze.js');
+    window.analyzeOnce = () => {
+      const started = performance.now();
+      inPage(capture);
+      return performance.now() - started;
+    };
+  }, text);
+
+  const openOnce = async () => {
+    await page.click('[data-mode="clean"]');
+    const painted = page.evaluate(() => window.painted('day.jsonl'));
+    await page.setInputFiles('#file', file);
+    return painted;
+  };
+  for (let i = 0; i < 2; i++) {
+    await openOnce();
+    await page.evaluate(() => window.analyzeOnce());
+  }
+  const opens = [];
+  const analyses = [];
+  for (let i = 0; i < runs; i++) {
+    opens.push(await openOnce());
+    analyses.push(await page.evaluate(() => window.analyzeOnce()));
+  }
+
+  // One keystroke: from the key event to the redrawn list laid out again.
+  await page.evaluate(() => {
+    const search = document.getElementById('search');
+    search.addEventListener('keydown', () => { window.keyAt = performance.now(); });
+    search.addEventListener('input', () => {
+      void document.getElementById('rows').offsetHeight;
+      window.keyTimes.push(performance.now() - window.keyAt);
+    });
+    window.keyTimes = [];
+  });
+  await page.focus('#search');
+  for (let i = 0; i < runs; i++) {
+    await page.keyboard.type('meter', { delay: 20 });
+    await page.fill('#search', '');
+    await page.keyboard.type('c-1999', { delay: 20 });
+    await page.fill('#search', '');
+  }
+  const keys = await page.evaluate(() => window.keyTimes);
+
+  const open = median(opens);
+  const analyzeMs = median(analyses);
+  const key = median(keys);
+  const worstKey = Math.max(...keys);
+  const verdict = (value, target) => (value <= target ? 'within' : 'OVER') + ' target ' + target;
+  console.log(`capture: ${rows.length} lines, ${(text.length / 1048576).toFixed(2)} MiB, ` +
+    `${rows.filter((r) => r.issues.length).length} flagged rows; ${runs} runs, medians`);
+  console.log(`analyze in the page: ${analyzeMs.toFixed(1)} ms`);
+  console.log(`open to first painted row: ${open.toFixed(1)} ms = ${(open / analyzeMs).toFixed(2)} × analyze ` +
+    `(${verdict(open / analyzeMs, targets.open)})`);
+  console.log(`search keystroke: ${key.toFixed(2)} ms (worst ${worstKey.toFixed(2)} ms of ${keys.length}) = ` +
+    `${(key / analyzeMs).toFixed(4)} × analyze (${verdict(key, targets.keystrokeMs)} ms)`);
+} finally {
+  await browser.close();
+  await server.stop();
+  rmSync(dir, { recursive: true, force: true });
+}
