@@ -1,0 +1,44 @@
+// OCPP-J frames as the live code reads, checks and writes them.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/context.h"
+#include "base/json.h"
+#include "net/websocket.h"
+
+namespace ohmbrook::live {
+
+using Frame = base::Json;  // an array
+
+inline constexpr std::size_t maxMessageBytes = 60000;
+inline constexpr std::size_t maxFrameDepth = 32;  // a value at this depth refuses the frame
+
+struct FrameRead {
+  std::optional<Frame> frame;
+  std::string reason;  // "Timeout", "Disconnected" or "Invalid frame" when there is no frame
+};
+
+// One message under the context and `timeout`. With `dropped`, tells whether the peer went
+// away in a way worth reconnecting after (close 1001 or 1012, end of stream, reset).
+FrameRead readFrame(const base::Context& context, net::WebSocket& socket, std::chrono::steady_clock::duration timeout,
+                    bool* dropped = nullptr);
+
+// The message text as a frame: numbers as doubles, duplicate names keep the last, invalid
+// UTF-8 replaced; nothing when it is not a frame.
+std::optional<Frame> decodeFrame(std::string_view text);
+
+// The standard encoding: object members sorted by name, HTML-sensitive characters escaped.
+std::string encodeFrame(const Frame& frame);
+
+// The same value with sorted members and every number a double.
+base::Json canonical(const base::Json& value);
+
+// Reads element `index` as a number, when it is one.
+std::optional<double> numberAt(const Frame& frame, std::size_t index);
+bool isMessageType(const Frame& frame, double type);
+
+}  // namespace ohmbrook::live

@@ -1,0 +1,92 @@
+#include "live/observe.h"
+
+#include <array>
+#include <cmath>
+
+#include "live/protocols.h"
+
+namespace ohmbrook::live {
+namespace {
+
+constexpr std::array<std::string_view, 10> connectorStates = {
+    "Available", "Preparing", "Charging",    "SuspendedEVSE", "SuspendedEV",
+    "Finishing", "Reserved",  "Unavailable", "Faulted",       "Occupied"};
+
+constexpr std::array<std::string_view, 15> ocpp16ErrorCodes = {
+    "ConnectorLockFailure", "EVCommunicationError", "GroundFailure",     "HighTemperature", "InternalError",
+    "LocalListConflict",    "OtherError",           "OverCurrentFailure", "OverVoltage",    "PowerMeterFailure",
+    "PowerSwitchFailure",   "ReaderFailure",        "ResetFailure",       "UnderVoltage",   "WeakSignal"};
+
+template <std::size_t N>
+bool oneOf(const std::array<std::string_view, N>& list, std::string_view text) {
+  for (auto item : list)
+    if (item == text) return true;
+  return false;
+}
+
+// A whole number from 0 to 2147483647.
+std::optional<std::int64_t> portNumber(const base::Json& payload, const char* name) {
+  auto it = payload.find(name);
+  if (it == payload.end() || !it->is_number()) return std::nullopt;
+  double value = it->get<double>();
+  if (value < 0 || value > 2147483647.0 || std::floor(value) != value) return std::nullopt;
+  return static_cast<std::int64_t>(value);
+}
+
+std::string textMember(const base::Json& payload, const char* name) {
+  auto it = payload.find(name);
+  return it != payload.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+std::string ocpp16ErrorCode(const base::Json& payload) {
+  auto it = payload.find("errorCode");
+  if (it == payload.end() || !it->is_string()) return {};
+  const std::string& code = it->get_ref<const std::string&>();
+  if (code.empty() || code == "NoError") return {};
+  return oneOf(ocpp16ErrorCodes, code) ? code : "Unknown";
+}
+
+void observeStatus(Capture& capture, const base::Json& payload) {
+  auto connector = portNumber(payload, "connectorId");
+  if (!connector) return;
+  bool ocpp16 = isOcpp16(capture.run.protocol);
+  std::int64_t evse = 0;
+  std::string state;
+  if (ocpp16) {
+    state = textMember(payload, "status");
+  } else {
+    auto evseId = portNumber(payload, "evseId");
+    if (!evseId || *evseId == 0 || *connector == 0) return;
+    evse = *evseId;
+    state = textMember(payload, "connectorStatus");
+  }
+  if (!oneOf(connectorStates, state)) return;
+  auto key = std::make_pair(evse, *connector);
+  if (!capture.ports.count(key) && capture.ports.size() >= maxPorts) return;
+  capture.ports[key] = Port{evse, *connector, state, ocpp16 ? ocpp16ErrorCode(payload) : std::string()};
+}
+
+}  // namespace
+
+void observe(Capture& capture, const Frame& frame, const std::string& kind, base::Nanos time) {
+  if (frame.size() != 4 || !isMessageType(frame, 2)) return;
+  const base::Json& payload = frame[3];
+  bool ocpp16 = isOcpp16(capture.run.protocol);
+  if (kind == "NotifyEvent" && !ocpp16) {
+    auto data = payload.find("eventData");
+    if (data != payload.end() && data->is_array()) capture.events += static_cast<std::int64_t>(data->size());
+  } else if (kind == "SecurityEventNotification") {
+    ++capture.securityEvents;
+  } else if (kind == "Authorize" && !ocpp16) {
+    auto token = payload.find("idToken");
+    if (token != payload.end() && token->is_object() && textMember(*token, "type") == "eMAID" &&
+        token->find("type")->is_string())
+      capture.contract = contractCheck(payload, *token, time);
+  } else if (kind == "Heartbeat") {
+    capture.beat = time;
+  } else if (kind == "StatusNotification" && payload.is_object()) {
+    observeStatus(capture, payload);
+  }
+}
+
+}  // namespace ohmbrook::live

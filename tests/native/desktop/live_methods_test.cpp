@@ -1,0 +1,76 @@
+#include "desktop/live_methods.h"
+
+#include <gtest/gtest.h>
+
+#include "desktop/desk.h"
+#include "live/live_station.h"
+
+namespace ohmbrook::desktop {
+namespace {
+
+using base::Json;
+using base::parseJson;
+
+Reply call(Desk& desk, std::string_view method, const char* args = "[]") {
+  return desk.call(base::Context::background(), method, parseJson(args));
+}
+
+TEST(LiveMethods, StoppedDeskAnswersWithoutDialogs) {
+  auto desk = newDesk({});
+  EXPECT_EQ(base::writeJson(call(*desk, "Desk.LiveStatus").result),
+            R"({"remaining":0,"address":"","doctor":"","runs":[]})");
+  EXPECT_EQ(call(*desk, "Desk.LiveInterfaces").result[0], "127.0.0.1");
+  EXPECT_EQ(call(*desk, "Desk.LiveExport", "[-1]").error, "nothing to save");
+  EXPECT_EQ(call(*desk, "Desk.LiveExport", "[0]").error, "nothing to save");
+  EXPECT_EQ(call(*desk, "Desk.LiveFleet").error, "no save dialog");
+  EXPECT_EQ(call(*desk, "Desk.LiveCapture", "[0]").error, "invalid live configuration");
+  EXPECT_EQ(call(*desk, "Desk.LiveMutualServer", R"(["127.0.0.1", 20000, ["CP1"], ["CN"]])").error,
+            "invalid analysis data");
+  EXPECT_EQ(call(*desk, "Desk.LiveServer", R"(["127.0.0.1", 80, ["CP1"], ["0123456789abcdef"]])").error,
+            "invalid live configuration");
+  EXPECT_NE(call(*desk, "Desk.LiveServer", R"(["127.0.0.1", "9443", ["CP1"], ["0123456789abcdef"]])").error, "");
+  EXPECT_EQ(call(*desk, "Desk.LiveClear").error, "");
+  EXPECT_EQ(call(*desk, "Desk.LiveStop").error, "");
+  EXPECT_EQ(call(*desk, "Desk.LiveStatus").result["doctor"], "Stopped");
+}
+
+TEST(LiveMethods, ExportsGoThroughTheirDialogs) {
+  std::map<std::string, std::string> saved;
+  auto saver = [&saved](const char* kind) {
+    return [&saved, kind](std::string_view bytes) {
+      saved[kind] = std::string(bytes);
+      return SaveOutcome{true, ""};
+    };
+  };
+  Dialogs dialogs;
+  dialogs.pem = saver("pem");
+  dialogs.raw = saver("raw");
+  dialogs.summary = [](std::string_view) { return SaveOutcome{false, ""}; };  // the user cancels
+  auto desk = newDesk(std::move(dialogs));
+  EXPECT_EQ(call(*desk, "Desk.LiveFleet").error, "invalid live configuration");
+
+  int port = ohmbrook::testing::startOnFreePort(desk->bench, {"CP1"}, {ohmbrook::testing::passwordA});
+  Reply ca = call(*desk, "Desk.LiveExport", "[-1]");
+  EXPECT_EQ(ca.result, true);
+  EXPECT_EQ(saved["pem"], desk->bench.ca());
+
+  auto station = ohmbrook::testing::connectStation(desk->bench, port, "CP1", ohmbrook::testing::passwordA);
+  ASSERT_TRUE(station.socket);
+  ohmbrook::testing::roundTrip(*station.socket, R"([2,"1","Heartbeat",{}])");
+  Reply capture = call(*desk, "Desk.LiveCapture", "[0]");
+  ASSERT_EQ(capture.error, "");
+  EXPECT_EQ(call(*desk, "Desk.LiveExport", "[0]").result, true);
+  EXPECT_EQ(saved["raw"], capture.result.get<std::string>());
+  EXPECT_EQ(call(*desk, "Desk.LiveFleet").result, false);
+  EXPECT_EQ(call(*desk, "Desk.LiveHealth").result["runs"][0]["health"]["secondsSinceHeartbeat"], 0);
+
+  EXPECT_EQ(call(*desk, "Desk.LiveClear").error, "invalid live configuration") << "running";
+  call(*desk, "Desk.LiveStop");
+  EXPECT_EQ(call(*desk, "Desk.LiveExport", "[-1]").error, "nothing to save");
+  EXPECT_EQ(call(*desk, "Desk.LiveStatus").result["runs"][0]["state"], "Stopped");
+  EXPECT_EQ(call(*desk, "Desk.LiveClear").error, "");
+  EXPECT_EQ(call(*desk, "Desk.LiveStatus").result["runs"].size(), 0u);
+}
+
+}  // namespace
+}  // namespace ohmbrook::desktop

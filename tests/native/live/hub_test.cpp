@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "live/hub.h"
+#include "live/live_station.h"
+#include "net/test_certificates.h"
+
+namespace ohmbrook::live {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::connectStation;
+using testing::roundTrip;
+using testing::passwordA;
+using testing::passwordB;
+using testing::waitForStatus;
+
+TEST(HubStart, RefusesBadConfigurationAndChangesNothing) {
+  Hub hub;
+  const std::string sixteen = "0123456789abcdef";
+  struct Case {
+    const char* why;
+    std::string address;
+    std::int64_t port;
+    std::vector<std::string> ids, passwords;
+  } cases[] = {
+      {"unknown address", "10.255.255.254", 20000, {"CP1"}, {sixteen}},
+      {"port 1023", "127.0.0.1", 1023, {"CP1"}, {sixteen}},
+      {"port 65536", "127.0.0.1", 65536, {"CP1"}, {sixteen}},
+      {"no ID", "127.0.0.1", 20000, {}, {}},
+      {"nine IDs", "127.0.0.1", 20000, std::vector<std::string>(9, "CP"), std::vector<std::string>(9, sixteen)},
+      {"extra password", "127.0.0.1", 20000, {"CP1"}, {sixteen, sixteen + "x"}},
+      {"15-byte password", "127.0.0.1", 20000, {"CP1"}, {"0123456789abcde"}},
+      {"line feed", "127.0.0.1", 20000, {"CP1"}, {"0123456789abcde\n"}},
+      {"ID starting with a dot", "127.0.0.1", 20000, {".CP1"}, {sixteen}},
+      {"ID of 37 characters", "127.0.0.1", 20000, {std::string(37, 'C')}, {sixteen}},
+      {"same ID twice", "127.0.0.1", 20000, {"CP1", "CP1"}, {sixteen, sixteen + "x"}},
+      {"shared password", "127.0.0.1", 20000, {"CP1", "CP2"}, {sixteen, sixteen}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(hub.start(c.address, c.port, c.ids, c.passwords)) << c.why;
+    EXPECT_EQ(hub.snapshot().address, "") << c.why;
+  }
+  EXPECT_FALSE(hub.startMutual("127.0.0.1", 20000, {"CP1"}, {"CN"}, std::nullopt));
+  // Bytes count, not characters: eight two-byte characters make 16 bytes.
+  EXPECT_NE(testing::startOnFreePort(hub, {"CP1"}, {"éééééééé"}), 0);
+}
+
+TEST(HubStart, PortInUseAndRunsNotCleared) {
+  Hub first, second;
+  int port = testing::startOnFreePort(first, {"CP1"}, {passwordA});
+  EXPECT_FALSE(second.start("127.0.0.1", port, {"CP1"}, {passwordA}));
+  EXPECT_EQ(second.snapshot().doctor, "Port unavailable");
+  EXPECT_FALSE(first.start("127.0.0.1", port + 1, {"CP1"}, {passwordA})) << "already running";
+
+  auto station = connectStation(first, port, "CP1", passwordA);
+  ASSERT_TRUE(station.socket) << station.error.text;
+  first.stop();
+  EXPECT_FALSE(first.start("127.0.0.1", port, {"CP1"}, {passwordA})) << "runs not cleared";
+  ASSERT_TRUE(first.clear());
+  EXPECT_TRUE(first.snapshot().runs.empty());
+  EXPECT_EQ(first.snapshot().doctor, "");
+  EXPECT_TRUE(first.start("127.0.0.1", port, {"CP1"}, {passwordA}));
+  EXPECT_FALSE(first.clear()) << "running";
+}
+
+TEST(HubStart, SessionKeepsNoSecretsAndOffersItsCA) {
+  Hub hub;
+  testing::startOnFreePort(hub, {"CP1"}, {passwordA});
+  Status status = hub.snapshot();
+  EXPECT_EQ(status.doctor, "Listening");
+  EXPECT_EQ(status.address.rfind("wss://127.0.0.1:", 0), 0u);
+  EXPECT_TRUE(status.address.ends_with("/ocpp/"));
+  EXPECT_GT(status.remaining, 3590);
+  EXPECT_NE(hub.ca().find("BEGIN CERTIFICATE"), std::string::npos);
+  hub.stop();
+  EXPECT_EQ(hub.ca(), "");
+  EXPECT_EQ(hub.snapshot().remaining, 0);
+  EXPECT_EQ(hub.snapshot().doctor, "Stopped");
+}
+
+class Admission : public ::testing::Test {
+ protected:
+  void SetUp() override { port = testing::startOnFreePort(hub, {"CP1", "CP2"}, {passwordA, passwordB}); }
+
+  Hub hub;
+  int port = 0;
+};
+
+TEST_F(Admission, RefusalsGiveTheirStatusAndDoctorTextAndNoRun) {
+  struct Case {
+    const char* why;
+    std::string id, password;
+    testing::StationOptions options;
+    int status;
+    const char* doctor;
+  } cases[] = {
+      {"wrong password", "CP1", passwordB, {}, 401, "Check ID and password"},
+      {"unknown ID", "CP9", passwordA, {}, 401, "Check ID and password"},
+      {"path names another station", "CP1", passwordA, {.path = "/ocpp/CP2"}, 401, "Check ID and password"},
+      {"unknown path", "CP1", passwordA, {.path = "/ws/CP1"}, 401, "Check ID and password"},
+      {"query", "CP1", passwordA, {.path = "/ocpp/CP1?x=1"}, 401, "Check ID and password"},
+      {"Origin header", "CP1", passwordA, {.headers = {{"Origin", "https://example.org"}}}, 401,
+       "Check ID and password"},
+      {"no credentials", "CP1", passwordA, {.basic = false}, 401, "Check ID and password"},
+      {"protocol in other case", "CP1", passwordA, {.protocols = "OCPP1.6"}, 400, "Check OCPP version"},
+      {"no protocol offered", "CP1", passwordA, {.protocols = "ocpp2.0"}, 400, "Check OCPP version"},
+  };
+  for (auto& c : cases) {
+    auto station = connectStation(hub, port, c.id, c.password, c.options);
+    EXPECT_FALSE(station.socket) << c.why;
+    EXPECT_EQ(station.error.httpStatus, c.status) << c.why << ": " << station.error.text;
+    EXPECT_EQ(hub.snapshot().doctor, c.doctor) << c.why;
+  }
+  EXPECT_TRUE(hub.snapshot().runs.empty());
+}
+
+TEST_F(Admission, AdmitsTrailingSlashAndChoosesTheStationsFirstSupportedProtocol) {
+  auto station = connectStation(hub, port, "CP1", passwordA,
+                                {.path = "/OCPP/CP1/", .protocols = "ocpp2.0, ocpp2.0.1, ocpp1.6"});
+  ASSERT_TRUE(station.socket) << station.error.text;
+  EXPECT_EQ(station.socket->subprotocol(), "ocpp2.0.1");
+  Status status = waitForStatus(hub, [](const Status& s) { return testing::lastRunIs(s, "Connected"); });
+  ASSERT_EQ(status.runs.size(), 1u);
+  EXPECT_EQ(status.runs[0].id, "CP1");
+  EXPECT_EQ(status.runs[0].protocol, "ocpp2.0.1");
+  EXPECT_FALSE(status.runs[0].client);
+  EXPECT_EQ(status.doctor, "Connected");
+}
+
+TEST_F(Admission, SecondConnectionOfAConnectedStationIsRefusedUntilTheFirstEnds) {
+  auto first = connectStation(hub, port, "CP1", passwordA);
+  ASSERT_TRUE(first.socket);
+  auto again = connectStation(hub, port, "CP1", passwordA);
+  EXPECT_EQ(again.error.httpStatus, 401);
+  EXPECT_EQ(hub.snapshot().doctor, "Already connected");
+  first.socket->closeNow();
+  waitForStatus(hub, [](const Status& s) { return testing::lastRunIs(s, "Disconnected"); });
+  auto later = connectStation(hub, port, "CP1", passwordA);
+  ASSERT_TRUE(later.socket) << later.error.text;
+  Status status = waitForStatus(hub, [](const Status& s) { return testing::lastRunIs(s, "Connected"); });
+  ASSERT_EQ(status.runs.size(), 2u);
+  EXPECT_EQ(status.runs[0].health->reconnects, 0);
+  EXPECT_EQ(status.runs[1].health->reconnects, 1);
+}
+
+TEST_F(Admission, UpgradeWithoutWebSocketHeadersEndsHandshakeFailedAndDoesNotCountAsReconnect) {
+  auto first = connectStation(hub, port, "CP1", passwordA);
+  ASSERT_TRUE(first.socket);
+  first.socket->closeNow();
+  waitForStatus(hub, [](const Status& s) { return testing::lastRunIs(s, "Disconnected"); });
+
+  // A plain HTTPS GET with valid credentials and protocol but no upgrade headers.
+  ASSERT_EQ(testing::httpsGet(port, hub.ca(), "/ocpp/CP1", "CP1:" + passwordA).rfind("HTTP/1.1 400", 0), 0u);
+  Status failed = waitForStatus(hub, [](const Status& s) { return testing::lastRunIs(s, "Handshake failed"); });
+  EXPECT_EQ(failed.doctor, "Handshake failed");
+
+  auto again = connectStation(hub, port, "CP1", passwordA);
+  ASSERT_TRUE(again.socket);
+  Status status = waitForStatus(hub, [](const Status& s) { return testing::lastRunIs(s, "Connected"); });
+  ASSERT_EQ(status.runs.size(), 3u);
+  EXPECT_EQ(status.runs[1].health->reconnects, 0);
+  EXPECT_EQ(status.runs[2].health->reconnects, 1);
+}
+
+TEST(HubLimits, The121stRequestOfAWindowIsRefused) {
+  Hub hub(HubTimings{.rateWindow = std::chrono::hours(1)});
+  int port = testing::startOnFreePort(hub, {"CP1"}, {passwordA});
+  for (int i = 0; i < 120; ++i) EXPECT_EQ(connectStation(hub, port, "CP1", passwordB).error.httpStatus, 401);
+  EXPECT_EQ(hub.snapshot().doctor, "Check ID and password");
+  auto limited = connectStation(hub, port, "CP1", passwordA);
+  EXPECT_EQ(limited.error.httpStatus, 401);
+  EXPECT_EQ(hub.snapshot().doctor, "Connection limit");
+  EXPECT_TRUE(hub.snapshot().runs.empty());
+}
+
+TEST(HubLimits, NoStationAfter24Runs) {
+  Hub hub;
+  int port = testing::startOnFreePort(hub, {"CP1"}, {passwordA});
+  for (std::size_t i = 1; i <= 24; ++i) {
+    auto station = connectStation(hub, port, "CP1", passwordA);
+    ASSERT_TRUE(station.socket) << i << ": " << station.error.text;
+    station.socket->closeNow();
+    waitForStatus(hub, [&](const Status& s) { return s.runs.size() == i && testing::lastRunIs(s, "Disconnected"); });
+  }
+  auto full = connectStation(hub, port, "CP1", passwordA);
+  EXPECT_EQ(full.error.httpStatus, 401);
+  EXPECT_EQ(hub.snapshot().doctor, "Connection limit");
+  EXPECT_EQ(hub.snapshot().runs.size(), 24u);
+}
+
+TEST(HubLimits, NewWindowCountsAfresh) {
+  Hub hub(HubTimings{.rateWindow = std::chrono::seconds(4)});
+  int port = testing::startOnFreePort(hub, {"CP1"}, {passwordA});
+  auto windowStart = [] {
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
+    return ms.count() / 4000;
+  };
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    long window = windowStart();
+    for (int i = 0; i < 121; ++i) connectStation(hub, port, "CP9", passwordA);
+    if (windowStart() != window) continue;  // the burst straddled two windows; try again
+    EXPECT_EQ(hub.snapshot().doctor, "Connection limit");
+    while (windowStart() == window) std::this_thread::sleep_for(10ms);
+    connectStation(hub, port, "CP9", passwordA);
+    EXPECT_EQ(hub.snapshot().doctor, "Check ID and password");
+    return;
+  }
+  GTEST_SKIP() << "machine too slow for 121 requests in 4 s";
+}
+
+TEST(HubLifecycle, StopDuringTrafficLeavesRunsStoppedAndDeadlineStopsWithTimeLimit) {
+  Hub hub(HubTimings{.session = 2s});
+  int port = testing::startOnFreePort(hub, {"CP1", "CP2"}, {passwordA, passwordB});
+  auto one = connectStation(hub, port, "CP1", passwordA);
+  auto two = connectStation(hub, port, "CP2", passwordB);
+  ASSERT_TRUE(one.socket && two.socket);
+  std::thread traffic([&] {  // paced so that the recording never fills before the deadline
+    for (int i = 0;; ++i) {
+      if (roundTrip(*one.socket, "[2,\"" + std::to_string(i) + "\",\"Heartbeat\",{}]").is_null()) return;
+      std::this_thread::sleep_for(5ms);
+    }
+  });
+  Status ended = waitForStatus(hub, [](const Status& s) { return s.doctor == "Time limit"; });
+  traffic.join();
+  EXPECT_EQ(ended.address, "");
+  EXPECT_EQ(ended.remaining, 0);
+  ASSERT_EQ(ended.runs.size(), 2u);
+  for (const auto& run : ended.runs) EXPECT_EQ(run.state, "Stopped");
+  EXPECT_GT(ended.runs[0].count, 0);
+  // Late updates of the ended session change nothing.
+  std::this_thread::sleep_for(100ms);
+  EXPECT_EQ(hub.snapshot().runs[0].state, "Stopped");
+  EXPECT_EQ(hub.snapshot().doctor, "Time limit");
+  EXPECT_FALSE(hub.start("127.0.0.1", port, {"CP1"}, {passwordA})) << "runs not cleared";
+}
+
+TEST(HubLifecycle, SilentStationTimesOut) {
+  Hub hub(HubTimings{.stationRead = 200ms});
+  int port = testing::startOnFreePort(hub, {"CP1"}, {passwordA});
+  auto station = connectStation(hub, port, "CP1", passwordA);
+  ASSERT_TRUE(station.socket);
+  Status status = waitForStatus(hub, [](const Status& s) { return testing::lastRunIs(s, "Timeout"); });
+  EXPECT_EQ(status.doctor, "Timeout");
+}
+
+class MutualAdmission : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto pool = parseCA(clientCA.pem());
+    ASSERT_TRUE(pool);
+    for (int attempt = 0; attempt < 50 && port == 0; ++attempt) {
+      int candidate = 20000 + static_cast<int>(base::randomBytes(2)[0] & 0x7F) * 300 + attempt;
+      if (hub.startMutual("127.0.0.1", candidate, {"CP1"}, {"Station One"}, pool)) port = candidate;
+    }
+    ASSERT_NE(port, 0);
+  }
+  net::DialResult dialWith(const ohmbrook::testing::TestCertificate& certificate, const std::string& path = "/ocpp/CP1") {
+    return connectStation(hub, port, "CP1", "", {.path = path, .identity = certificate.identity(), .basic = false});
+  }
+
+  ohmbrook::testing::TestCertificate clientCA =
+      ohmbrook::testing::makeTestCertificate({.commonName = "Client root", .isCA = true});
+  Hub hub;
+  int port = 0;
+};
+
+TEST_F(MutualAdmission, AdmitsTheRightCommonNameOnly) {
+  auto good = ohmbrook::testing::makeTestCertificate({.commonName = "Station One", .clientUse = true}, &clientCA);
+  auto station = dialWith(good);
+  ASSERT_TRUE(station.socket) << station.error.text;
+  station.socket->closeNow();
+  waitForStatus(hub, [](const Status& s) { return testing::lastRunIs(s, "Disconnected"); });
+
+  auto wrongName = ohmbrook::testing::makeTestCertificate({.commonName = "Station Two", .clientUse = true}, &clientCA);
+  EXPECT_EQ(dialWith(wrongName).error.httpStatus, 401);
+  EXPECT_EQ(hub.snapshot().doctor, "Check ID and certificate CN");
+  EXPECT_EQ(dialWith(good, "/ocpp/CP2").error.httpStatus, 401);
+
+  // A CA certificate with the right name, presented as client certificate, is no station.
+  auto caLeaf = ohmbrook::testing::makeTestCertificate(
+      {.commonName = "Station One", .isCA = true, .clientUse = true}, &clientCA);
+  auto asLeaf = dialWith(caLeaf);
+  EXPECT_EQ(asLeaf.error.httpStatus, 401);
+  EXPECT_EQ(hub.snapshot().doctor, "Check ID and certificate CN");
+  EXPECT_EQ(hub.snapshot().runs.size(), 1u);
+}
+
+TEST_F(MutualAdmission, ExpiredOrMissingCertificateIsATlsFailure) {
+  auto expired = ohmbrook::testing::makeTestCertificate(
+      {.commonName = "Station One", .clientUse = true, .notBefore = -7200s, .notAfter = -60s}, &clientCA);
+  EXPECT_FALSE(dialWith(expired).socket);
+  waitForStatus(hub, [](const Status& s) { return s.doctor == "Check TLS certificate"; });
+  EXPECT_EQ(hub.snapshot().doctor, "Check TLS certificate");
+  auto none = connectStation(hub, port, "CP1", "", {.basic = false});
+  EXPECT_EQ(none.error.kind, net::ErrorKind::tlsCertificateRequired) << none.error.text;
+  EXPECT_TRUE(hub.snapshot().runs.empty());
+}
+
+}  // namespace
+}  // namespace ohmbrook::live
