@@ -1,6 +1,8 @@
 #include "desktop/desk.h"
 
 #include "desktop/energy_methods.h"
+#include "desktop/live_methods.h"
+#include "desktop/lab_methods.h"
 
 namespace ohmbrook::desktop {
 
@@ -12,6 +14,8 @@ Desk::Desk(Dialogs dialogs)
       raw(std::move(dialogs.raw)) {
   archive.pick = std::move(dialogs.pick);
   registerEnergyMethods(methods_);
+  registerLiveMethods(methods_, *this);
+  registerLabMethods(methods_, lab_);
 }
 
 Reply Desk::call(const base::Context& ctx, std::string_view method, const base::Json& args) const {

@@ -8,7 +8,9 @@
 #include "base/context.h"
 #include "base/json.h"
 #include "desktop/dialogs.h"
+#include "desktop/lab_methods.h"
 #include "desktop/method_table.h"
+#include "live/hub.h"
 
 namespace ohmbrook::desktop {
 
@@ -34,8 +36,10 @@ class Desk {
   SaveDialog summary;
   SaveDialog pem;
   SaveDialog raw;
+  live::Hub bench;  // the live hub, stopped until a Live method starts it
 
  private:
+  LabSlot lab_;
   MethodTable methods_;
 };
 

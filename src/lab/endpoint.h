@@ -1,0 +1,56 @@
+// One side of a lab exchange: its connection, its recording and the one-shot skip flag.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "base/context.h"
+#include "base/json.h"
+#include "lab/capture_line.h"
+#include "lab/settings.h"
+#include "net/websocket.h"
+
+namespace ohmbrook::lab {
+
+inline constexpr std::size_t messageLimit = 65536;
+
+class Endpoint {
+ public:
+  // `run` bounds every read and write; the socket outlives the endpoint.
+  Endpoint(const base::Context& run, net::WebSocket& socket, const Settings& settings);
+
+  // Encodes, records and writes one frame; throws Failure.
+  void send(Role who, const base::Json& frame);
+  // Reads one frame (a JSON array of more than two elements) and records it unless skipped;
+  // throws Failure, with the transport error unchanged.
+  base::Json read(Role who);
+  void record(Role who, std::string_view frame);
+
+  // The next frame read goes unrecorded.
+  void setSkip(bool skip) { skipNext_ = skip; }
+  const std::string& recording() const { return recording_; }
+  const Settings& settings() const { return settings_; }
+  const base::Context& context() const { return run_; }
+
+ private:
+  net::Clock::time_point deadline() const;
+
+  base::Context run_;
+  net::WebSocket& socket_;
+  Settings settings_;
+  std::string recording_;
+  bool skipNext_ = false;
+};
+
+// The station's side: numbers its calls "lab-01", "lab-02", … and checks each reply.
+class StationEndpoint : public Endpoint {
+ public:
+  using Endpoint::Endpoint;
+  // Sends a call and returns the payload of its result; anything else fails the script.
+  base::Json call(std::string_view action, base::Json payload);
+
+ private:
+  int counter_ = 0;
+};
+
+}  // namespace ohmbrook::lab

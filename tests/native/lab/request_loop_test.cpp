@@ -1,0 +1,65 @@
+// How the lab server's request loop ends: the station's close, a malformed call, too many calls.
+#include <gtest/gtest.h>
+
+#include "lab_peer.h"
+
+namespace ohmbrook::lab {
+namespace {
+
+using base::Json;
+using testing::LabPeer;
+using testing::soon;
+
+const Json boot = Json::array({2, "b", "BootNotification", {{"chargePointModel", "M"}, {"chargePointVendor", "V"}}});
+
+TEST(RequestLoop, EndsWellOnTheStationsNormalClose) {
+  LabPeer peer("normal");
+  peer.connect("ocpp1.6");
+  peer.call(boot);
+  ASSERT_FALSE(peer.socket->close(base::Context::background(), soon(), 1000, "done"));
+  Outcome outcome = peer.outcome();
+  EXPECT_FALSE(outcome.err) << outcome.err.text;
+  EXPECT_EQ(std::count(outcome.log.begin(), outcome.log.end(), '\n'), 2);
+}
+
+TEST(RequestLoop, AnyOtherCloseIsTheLoopsError) {
+  LabPeer peer("normal");
+  peer.connect("ocpp1.6");
+  ASSERT_FALSE(peer.socket->close(base::Context::background(), soon(), 1001, "going"));
+  Outcome outcome = peer.outcome();
+  ASSERT_TRUE(outcome.err);
+  EXPECT_EQ(outcome.err.network.kind, net::ErrorKind::closed);
+  EXPECT_EQ(outcome.err.network.closeCode, 1001);
+}
+
+TEST(RequestLoop, MalformedCallsEndTheLoopWithoutAReply) {
+  const char* malformed[] = {
+      R"([2,"a","Heartbeat"])",          R"([2,"a","Heartbeat",{},1])", R"([3,"a",{}])",
+      R"([2,"","Heartbeat",{}])",        R"([2,7,"Heartbeat",{}])",     R"([2,"a",5,{}])",
+      R"([2,"a","Heartbeat",[]])",       R"({"frame":1})",              R"(not json)",
+      R"([2,"0123456789012345678901234567890123456","Heartbeat",{}])",  R"([2])",
+  };
+  for (const char* text : malformed) {
+    LabPeer peer("normal");
+    peer.connect("ocpp1.6");
+    peer.sendText(text);
+    Outcome outcome = peer.outcome();
+    EXPECT_EQ(outcome.err.text, "unexpected lab protocol response") << text;
+    net::Message message;
+    EXPECT_TRUE(peer.socket->read(base::Context::background(), soon(), message)) << text << " got " << message.payload;
+  }
+}
+
+TEST(RequestLoop, SixtyFourRequestsAtMost) {
+  LabPeer peer("normal");
+  peer.connect("ocpp1.6");
+  peer.call(boot);
+  for (int i = 1; i < 64; ++i) ASSERT_EQ(peer.call(Json::array({2, "h", "Heartbeat", Json::object()}))[0], 3) << i;
+  peer.send(Json::array({2, "h", "Heartbeat", Json::object()}));
+  Outcome outcome = peer.outcome();
+  EXPECT_EQ(outcome.err.text, "unexpected lab protocol response");
+  EXPECT_EQ(std::count(outcome.log.begin(), outcome.log.end(), '\n'), 128);
+}
+
+}  // namespace
+}  // namespace ohmbrook::lab
