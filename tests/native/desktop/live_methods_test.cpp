@@ -57,6 +57,8 @@ TEST(LiveMethods, ExportsGoThroughTheirDialogs) {
   auto station = ohmbrook::testing::connectStation(desk->bench, port, "CP1", ohmbrook::testing::passwordA);
   ASSERT_TRUE(station.socket);
   ohmbrook::testing::roundTrip(*station.socket, R"([2,"1","Heartbeat",{}])");
+  // The reply is recorded just after it is sent.
+  ohmbrook::testing::waitForStatus(desk->bench, [](const live::Status& s) { return s.runs[0].count == 2; });
   Reply capture = call(*desk, "Desk.LiveCapture", "[0]");
   ASSERT_EQ(capture.error, "");
   EXPECT_EQ(call(*desk, "Desk.LiveExport", "[0]").result, true);

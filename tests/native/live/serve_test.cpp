@@ -130,7 +130,7 @@ TEST_F(Serve, Ocpp21SendAndResultErrorAreRecordedWithoutReply) {
   // The next reply answers the Heartbeat: nothing was sent for the two frames before it.
   base::Json beat = roundTrip(*socket, R"([2,"9","Heartbeat",{}])");
   EXPECT_EQ(beat[1], "9");
-  Status status = hub.diagnostics();
+  Status status = waitForStatus(hub, [](const Status& s) { return s.runs[0].count == 4; });
   ASSERT_EQ(status.runs.size(), 1u);
   EXPECT_EQ(status.runs[0].count, 4);
   EXPECT_EQ(status.runs[0].health->counts.resultErrors, 1);
@@ -145,13 +145,14 @@ TEST_F(Serve, RecordingIsCanonicalAndKeepsTwelveActivities) {
   auto socket = station("ocpp1.6");
   roundTrip(*socket, R"([2,"1","StatusNotification",{"status":"Available","errorCode":"NoError","connectorId":1.50}])");
   for (int i = 2; i <= 7; ++i) roundTrip(*socket, "[2,\"" + std::to_string(i) + "\",\"Heartbeat\",{}]");
+  // A reply is recorded just after it is sent, so the last one may still be on its way in.
+  Status status = waitForStatus(hub, [](const Status& s) { return s.runs[0].count == 14; });
   std::string capture = *hub.capture(0);
   std::string first = capture.substr(0, capture.find('\n'));
   EXPECT_TRUE(RE2::FullMatch(
       first,
       R"re(\{"frame":\[2,"1","StatusNotification",\{"connectorId":1\.5,"errorCode":"NoError","status":"Available"\}\],"from":"station","ocpp":"ocpp1\.6","ts":"\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d(\.\d*[1-9])?Z"\})re"))
       << first;
-  Status status = hub.snapshot();
   const live::Run& run = status.runs[0];
   EXPECT_EQ(run.count, 14);
   ASSERT_EQ(run.recent.size(), 12u);
