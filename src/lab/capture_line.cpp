@@ -1,6 +1,7 @@
 #include "lab/capture_line.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 #include <vector>
 
@@ -28,7 +29,8 @@ const char* roleName(Role role) { return role == Role::station ? "station" : "se
 
 std::string timestampAt(base::Nanos time) { return base::formatRfc3339(time); }
 
-std::string timestamp() { return timestampAt(base::nowUtc()); }
+// Capture times carry microseconds, as the built-in recordings do.
+std::string timestamp() { return timestampAt(std::chrono::floor<std::chrono::microseconds>(base::nowUtc())); }
 
 std::string captureLine(Role from, std::string_view frame, std::string_view ts) {
   std::string line;

@@ -13,7 +13,7 @@ enum class Role { station, server };
 
 const char* roleName(Role role);
 
-// Now in UTC, RFC 3339 with the fraction trimmed.
+// Now in UTC to the microsecond, RFC 3339 with the fraction trimmed.
 std::string timestamp();
 std::string timestampAt(base::Nanos time);
 

@@ -20,7 +20,7 @@ test('every capture is what the lab recorder writes', () => {
       for (const line of lines) {
         const envelope = JSON.parse(line);
         assert.deepEqual(Object.keys(envelope), ['frame', 'from', 'ts'], line);
-        assert.match(envelope.ts, /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d(\.\d*[1-9])?Z$/, line);
+        assert.match(envelope.ts, /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d(\.\d{0,5}[1-9])?Z$/, line);
         if (envelope.frame[0] === 2) assert.equal(envelope.frame[1], `lab-${String(++call).padStart(2, '0')}`, line);
         else assert.equal(envelope.frame[1], `lab-${String(call).padStart(2, '0')}`, line);
       }

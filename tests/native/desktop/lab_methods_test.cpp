@@ -38,26 +38,34 @@ TEST(LabMethods, CustomReadsTheSettingsRecord) {
   EXPECT_NE(call(R"(["fault", {"peakW": "high"}])").error, "");
 }
 
-TEST(LabMethods, ASecondRunWhileOneIsGoingIsBusyAtOnce) {
+TEST(LabMethods, TwoSimulateCallsAtOnceRunOneAndRefuseTheOther) {
   auto desk = newDesk({});
   const base::Context ctx = base::Context::background();
-  auto first = std::async(std::launch::async, [&] { return desk->call(ctx, "Desk.Simulate", parseJson(R"(["late"])")); });
-  // An unknown name touches nothing when the slot is free, so poll with it until the late run holds the slot.
-  bool busy = false;
-  while (!busy && first.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
-    std::string error = desk->call(ctx, "Desk.Custom", parseJson(R"(["nope", {}])")).error;
-    busy = error == "lab busy";
-    if (!busy) {
-      ASSERT_EQ(error, "invalid lab settings");
-    }
+  std::promise<void> go;
+  std::shared_future<void> start = go.get_future().share();
+  auto simulate = [&] {
+    start.wait();
+    return desk->call(ctx, "Desk.Simulate", parseJson(R"(["late"])"));
+  };
+  auto a = std::async(std::launch::async, simulate);
+  auto b = std::async(std::launch::async, simulate);
+  go.set_value();
+  // The refused call comes back while the other still holds back its late reply.
+  while (a.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready &&
+         b.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
   }
-  if (busy) {
-    EXPECT_EQ(desk->call(ctx, "Desk.Simulate", parseJson(R"(["normal"])")).error, "lab busy");
-  }
-  Reply late = first.get();
-  EXPECT_EQ(late.error, "");
-  EXPECT_TRUE(busy);
-  // The slot came back.
+  auto& refused = a.wait_for(std::chrono::seconds(0)) == std::future_status::ready ? a : b;
+  auto& running = &refused == &a ? b : a;
+  EXPECT_EQ(running.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+  EXPECT_EQ(refused.get().error, "lab busy");
+  // Custom shares the slot.
+  EXPECT_EQ(desk->call(ctx, "Desk.Custom", parseJson(R"(["fault", {"peakW": 11000, "interval": 60, "sample": 1, "delayMS": 100}])"))
+                .error,
+            "lab busy");
+  Reply ran = running.get();
+  EXPECT_EQ(ran.error, "");
+  EXPECT_EQ(ran.result["scenario"], "late");
+  // The slot came back after the run.
   EXPECT_EQ(desk->call(ctx, "Desk.Simulate", parseJson(R"(["nope"])")).error, "unknown lab scenario");
 }
 

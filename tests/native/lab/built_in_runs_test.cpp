@@ -50,7 +50,7 @@ std::vector<Result>* BuiltInRuns::runs_ = nullptr;
 std::string* BuiltInRuns::failure_ = nullptr;
 
 TEST_F(BuiltInRuns, BothSidesRecordTheSameFramesAsEnvelopeLines) {
-  const std::regex time(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d(\.\d{0,8}[1-9])?Z)");
+  const std::regex time(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d(\.\d{0,5}[1-9])?Z)");
   for (std::size_t i = 0; i < recordingKeys.size(); ++i) {
     const std::string key = recordingKeys[i];
     const Result& run = runs_->at(i);

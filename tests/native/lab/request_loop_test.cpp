@@ -1,6 +1,7 @@
 // How the lab server's request loop ends: the station's close, a malformed call, too many calls.
 #include <gtest/gtest.h>
 
+#include "lab/endpoint.h"
 #include "lab_peer.h"
 
 namespace ohmbrook::lab {
@@ -47,6 +48,35 @@ TEST(RequestLoop, MalformedCallsEndTheLoopWithoutAReply) {
     EXPECT_EQ(outcome.err.text, "unexpected lab protocol response") << text;
     net::Message message;
     EXPECT_TRUE(peer.socket->read(base::Context::background(), soon(), message)) << text << " got " << message.payload;
+  }
+}
+
+// A call padded to `size` bytes of encoded frame.
+std::string paddedCall(std::size_t size) {
+  std::string frame = R"([2,"p","Heartbeat",{"pad":""}])";
+  frame.insert(frame.size() - 3, size - frame.size(), 'x');
+  return frame;
+}
+
+TEST(RequestLoop, ReadsMessagesUpToTheLimitAndTextOnly) {
+  {
+    LabPeer peer("normal");
+    peer.connect("ocpp1.6");
+    peer.sendText(paddedCall(messageLimit));
+    EXPECT_EQ(peer.receive()[2], "ProtocolError");
+  }
+  {
+    LabPeer peer("normal");
+    peer.connect("ocpp1.6");
+    // The server may drop the connection before the whole message is written.
+    (void)peer.socket->write(base::Context::background(), soon(), paddedCall(messageLimit + 1));
+    EXPECT_EQ(peer.outcome().err.network.kind, net::ErrorKind::messageTooLarge);
+  }
+  {
+    LabPeer peer("normal");
+    peer.connect("ocpp1.6");
+    ASSERT_FALSE(peer.socket->write(base::Context::background(), soon(), encodeFrame(boot), net::MessageKind::binary));
+    EXPECT_EQ(peer.outcome().err.text, "unexpected lab protocol response");
   }
 }
 
