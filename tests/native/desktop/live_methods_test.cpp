@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "desktop/desk.h"
 #include "live/live_station.h"
+#include "net/test_certificates.h"
 
 namespace ohmbrook::desktop {
 namespace {
@@ -72,6 +76,39 @@ TEST(LiveMethods, ExportsGoThroughTheirDialogs) {
   EXPECT_EQ(call(*desk, "Desk.LiveStatus").result["runs"][0]["state"], "Stopped");
   EXPECT_EQ(call(*desk, "Desk.LiveClear").error, "");
   EXPECT_EQ(call(*desk, "Desk.LiveStatus").result["runs"].size(), 0u);
+}
+
+TEST(LiveMethods, MutualServerTrustsTheCAPickedUnderItsTitle) {
+  auto dir = std::filesystem::temp_directory_path() / ("ohmbrook-live-methods-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  auto root = ohmbrook::testing::makeTestCertificate({.commonName = "Client root", .isCA = true});
+  auto leaf = ohmbrook::testing::makeTestCertificate({.commonName = "Station One", .clientUse = true}, &root);
+  std::ofstream(dir / "root.pem") << root.pem();
+  std::ofstream(dir / "leaf.pem") << leaf.pem();
+
+  std::vector<std::string> titles;
+  std::string next;
+  Dialogs dialogs;
+  dialogs.pick = [&](const std::string& title) {
+    titles.push_back(title);
+    return OpenOutcome{next, ""};
+  };
+  auto desk = newDesk(std::move(dialogs));
+  const char* start = R"(["127.0.0.1", 1023, ["CP1"], ["Station One"]])";
+  next = (dir / "leaf.pem").string();
+  EXPECT_EQ(call(*desk, "Desk.LiveMutualServer", start).error, "invalid analysis data") << "not a CA";
+  next = (dir / "root.pem").string();
+  EXPECT_EQ(call(*desk, "Desk.LiveMutualServer", start).error, "invalid live configuration") << "port 1023";
+  EXPECT_EQ(titles, std::vector<std::string>(2, "Ohmbrook · CA · PEM"));
+
+  bool started = false;
+  for (int attempt = 0; attempt < 50 && !started; ++attempt) {
+    std::string args = "[\"127.0.0.1\", " + std::to_string(20000 + attempt * 613) + R"(, ["CP1"], ["Station One"]])";
+    started = call(*desk, "Desk.LiveMutualServer", args.c_str()).error.empty();
+  }
+  ASSERT_TRUE(started);
+  EXPECT_EQ(call(*desk, "Desk.LiveStatus").result["doctor"], "Listening");
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

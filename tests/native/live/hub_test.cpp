@@ -113,6 +113,10 @@ TEST_F(Admission, RefusalsGiveTheirStatusAndDoctorTextAndNoRun) {
     EXPECT_EQ(station.error.httpStatus, c.status) << c.why << ": " << station.error.text;
     EXPECT_EQ(hub.snapshot().doctor, c.doctor) << c.why;
   }
+  std::string posted = testing::httpsGet(port, hub.ca(), "/ocpp/CP1", "CP1:" + passwordA, "POST");
+  EXPECT_EQ(posted.rfind("HTTP/1.1 401", 0), 0u) << posted;
+  EXPECT_NE(posted.find("WWW-Authenticate: Basic realm=\"Ohmbrook\""), std::string::npos) << posted;
+  EXPECT_EQ(hub.snapshot().doctor, "Check ID and password");
   EXPECT_TRUE(hub.snapshot().runs.empty());
 }
 
@@ -277,6 +281,9 @@ TEST_F(MutualAdmission, AdmitsTheRightCommonNameOnly) {
   EXPECT_EQ(dialWith(wrongName).error.httpStatus, 401);
   EXPECT_EQ(hub.snapshot().doctor, "Check ID and certificate CN");
   EXPECT_EQ(dialWith(good, "/ocpp/CP2").error.httpStatus, 401);
+  auto withPassword = connectStation(hub, port, "CP1", testing::passwordA, {.identity = good.identity()});
+  EXPECT_EQ(withPassword.error.httpStatus, 401) << "an Authorization header makes it no station";
+  EXPECT_EQ(hub.snapshot().doctor, "Check ID and certificate CN");
 
   // A CA certificate with the right name, presented as client certificate, is no station.
   auto caLeaf = ohmbrook::testing::makeTestCertificate(

@@ -82,8 +82,9 @@ inline bool lastRunIs(const live::Status& status, const std::string& state) {
 
 namespace ohmbrook::testing {
 
-// A plain HTTPS GET (no upgrade headers) with Basic credentials; returns the raw answer.
-inline std::string httpsGet(int port, const std::string& caPem, const std::string& path, const std::string& userPass) {
+// A plain HTTPS request (no upgrade headers) with Basic credentials; returns the raw answer.
+inline std::string httpsGet(int port, const std::string& caPem, const std::string& path, const std::string& userPass,
+                            const std::string& method = "GET") {
   SSL_CTX* context = SSL_CTX_new(TLS_client_method());
   X509_STORE* store = SSL_CTX_get_cert_store(context);
   auto pool = live::parseCA(caPem);
@@ -93,7 +94,7 @@ inline std::string httpsGet(int port, const std::string& caPem, const std::strin
   BIO_set_conn_hostname(bio, ("127.0.0.1:" + std::to_string(port)).c_str());
   std::string reply;
   if (BIO_do_connect(bio) == 1 && BIO_do_handshake(bio) == 1) {
-    std::string request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nSec-WebSocket-Protocol: ocpp1.6\r\n" +
+    std::string request = method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nSec-WebSocket-Protocol: ocpp1.6\r\n" +
                           "Authorization: Basic " + base::base64Encode(userPass) + "\r\n\r\n";
     BIO_write(bio, request.data(), static_cast<int>(request.size()));
     char buffer[4096];
