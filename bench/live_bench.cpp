@@ -234,7 +234,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: live_bench [calls per station, 1 to %d] [rounds]\n", maxCalls);
     return 2;
   }
-  const std::filesystem::path source = std::filesystem::path(__FILE__).parent_path();
+  // The script beside this source, or under the working directory when the source moved.
+  std::filesystem::path script = std::filesystem::path(__FILE__).parent_path() / "live_ws_server.mjs";
+  if (!std::filesystem::exists(script)) script = std::filesystem::path("bench") / "live_ws_server.mjs";
 
   // The reference gets a certificate of the same kind as the hub's, from its own test CA.
   auto authority = live::certificate("127.0.0.1");
@@ -242,10 +244,11 @@ int main(int argc, char** argv) {
   std::filesystem::path dir = std::filesystem::temp_directory_path() /
                               ("ohmbrook-live-bench-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
+  std::filesystem::permissions(dir, std::filesystem::perms::owner_all);  // it holds a private key for a moment
   std::ofstream(dir / "cert.pem") << certificatePem(authority->server.chain.front().get());
   std::ofstream(dir / "key.pem") << keyPem(authority->server.key.get());
   NodeServer node;
-  bool nodeStarted = startNode(node, source / "live_ws_server.mjs", dir / "cert.pem", dir / "key.pem");
+  bool nodeStarted = startNode(node, script, dir / "cert.pem", dir / "key.pem");
   std::filesystem::remove_all(dir);
   if (!nodeStarted) {
     std::fprintf(stderr, "the ws reference server did not start (node and npm ws needed)\n");
