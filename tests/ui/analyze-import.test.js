@@ -1,8 +1,8 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { importCapture } from '../../ui/analyze.js';
-import { issuesByLine } from './analyze-capture-text.js';
+import { analyze, example, importCapture } from '../../ui/analyze.js';
+import { envelope, issuesByLine } from './analyze-capture-text.js';
 
 const fixture = (name) => readFileSync(new URL(`../fixtures/import/${name}`, import.meta.url), 'utf8');
 const summary = (rows) => rows.map((row) => [row.line, row.dir, row.kind, row.name, row.at === null ? null : new Date(row.at).toISOString()]);
@@ -96,6 +96,8 @@ test('broken records fail their line', () => {
     ['frame not an array', [record({ frame: { kind: 2 } })], 1],
     ['frame text not JSON', [record({ frame: '[2,"1"' })], 1],
     ['number that JSON cannot hold', ['{"ts":"2026-11-17T08:40:00Z","from":"station","frame":[2,"1","DataTransfer",{"x":1e400}]}'], 1],
+    ['number too long for JSON', [`{"ts":"2026-11-17T08:40:00Z","from":"station","frame":[2,"1","DataTransfer",{"x":${'9'.repeat(310)}}]}`], 1],
+    ['unknown protocol in a member named ocpp', [record({ ocpp: 'ocpp9' })], 1],
     ['record not an object', [record({}), '[1]'], 2],
     ['station id of the wrong type', [record({ stationId: 1.5 })], 1],
     ['station id beyond integers', [record({ stationId: 2 ** 53 })], 1],
@@ -112,6 +114,25 @@ test('broken records fail their line', () => {
     ['too deep for the frame', [record({ frame: JSON.parse('[2,"1","DataTransfer",{"x":' + '['.repeat(40) + ']'.repeat(40) + '}]') })], 1],
   ];
   for (const [name, lines, line] of cases) assert.throws(() => importCapture(lines.join('\n')), frameFailure(line), name);
+});
+
+test('program envelope lines read the same through the importer as through the analyser', () => {
+  for (const mode of ['gap', 'telemetry', 'tx']) {
+    const text = example(mode);
+    assert.deepEqual(importCapture(text), analyze(text), mode);
+  }
+  const declared = envelope('2026-11-17T08:40:00Z', 'station', [2, '1', 'Heartbeat', {}], { ocpp: 'ocpp2.0.1', note: 'x' });
+  assert.deepEqual(importCapture(declared), analyze(declared));
+  const finite = `{"ts":"2026-11-17T08:40:00Z","from":"station","frame":[2,"1","DataTransfer",{"x":1e300,"y":${'9'.repeat(300)}}]}`;
+  assert.deepEqual(importCapture(finite), analyze(finite));
+});
+
+test('the written envelope line must fit the line limit, not only the record', () => {
+  // 1e5 is written out as 100000, so this record grows by three characters per number.
+  const record = (count) => `{"time":"2026-11-17T08:40:00Z","source":"cp","message":[2,"1","DataTransfer",{"v":[${Array(count).fill('1e5').join(',')}]}]}`;
+  assert.ok(record(16000).length <= 65536);
+  assert.equal(importCapture(record(9000))[0].frame[3].v.length, 9000);
+  assert.throws(() => importCapture(record(16000)), frameFailure(1));
 });
 
 test('structured records build the frame of each message type', () => {

@@ -1,22 +1,26 @@
 import { maxBytes } from './limits.js';
 import { fail, noMessagesMessage, sizeMessage } from './messages.js';
 import { captureLines, isBlank } from './lines.js';
-import { readCaptureLine } from './capture-line.js';
+import { readCaptureLine, readParsedLine } from './capture-line.js';
 import { Pairing } from './pairing.js';
 import { checkTransactionEvents } from './transaction-events.js';
 
-// Capture text to rows. `directions[i]` gives the sender of bare line i + 1
-// when the importer knows it.
-export function analyzeFrames(text, directions) {
-  if (typeof text !== 'string' || text.length === 0 || text.length > maxBytes) fail(sizeMessage);
-  const lines = captureLines(text);
+// Lines to rows. Each entry is the line's text or, from the importer, a
+// `ParsedLine` that it already read; `directions[i]` gives the sender of
+// bare line i + 1 when the importer knows it.
+export function analyzeLines(lines, directions) {
   const state = { envelope: undefined, protocol: undefined };
   const pairing = new Pairing();
   const rows = [];
   for (let i = 0; i < lines.length; i++) {
     const line = lines[i];
-    if (isBlank(line)) continue;
-    const row = readCaptureLine(line, i + 1, state, directions === undefined ? undefined : directions[i]);
+    let row;
+    if (typeof line === 'string') {
+      if (isBlank(line)) continue;
+      row = readCaptureLine(line, i + 1, state, directions === undefined ? undefined : directions[i]);
+    } else {
+      row = readParsedLine(line, i + 1, state);
+    }
     pairing.add(row);
     rows.push(row);
   }
@@ -24,6 +28,12 @@ export function analyzeFrames(text, directions) {
   if (rows.length === 0) fail(noMessagesMessage);
   checkTransactionEvents(rows);
   return rows;
+}
+
+// Capture text to rows.
+export function analyzeFrames(text, directions) {
+  if (typeof text !== 'string' || text.length === 0 || text.length > maxBytes) fail(sizeMessage);
+  return analyzeLines(captureLines(text), directions);
 }
 
 export function analyze(text) {

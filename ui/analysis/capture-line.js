@@ -24,12 +24,33 @@ function declare(state, kind, ocpp) {
   return true;
 }
 
+// An envelope line that the importer built from a record it had parsed:
+// `value` is what parsing the written line would give and `length` tells
+// that line's length (a function, since it is rarely needed). `source` is
+// the record's own text, whose brackets bound the frame's depth.
+export class ParsedLine {
+  constructor(value, length, source) {
+    this.value = value;
+    this.length = length;
+    this.source = source;
+  }
+}
+
 // Validates one non-blank line and makes its row. `state` carries what the
 // earlier lines fixed: bare or envelope, and the declared protocol.
 export function readCaptureLine(text, number, state, direction) {
   if (text.length > maxLineLength) bad(number);
   const value = parseJson(text);
   if (value === notJson) bad(number);
+  return readValue(value, text, number, state, direction);
+}
+
+export function readParsedLine(line, number, state) {
+  if (line.length() > maxLineLength) bad(number);
+  return readValue(line.value, line.source, number, state, undefined);
+}
+
+function readValue(value, text, number, state, direction) {
   const envelope = !Array.isArray(value);
   if (envelope && (typeof value !== 'object' || value === null || !Array.isArray(value.frame))) bad(number);
   if (state.envelope === undefined) state.envelope = envelope;

@@ -2,10 +2,11 @@ import { maxLineLength } from './limits.js';
 import { fail, frameMessage } from './messages.js';
 import { isBlank } from './lines.js';
 import { splitFields } from './fields.js';
-import { recordRoles } from './record-roles.js';
+import { isEnvelope, recordRoles } from './record-roles.js';
 import { isStructured, structuredRoles } from './structured-record.js';
-import { frameJson } from './json-writer.js';
-import { analyze } from './analyzer.js';
+import { writable } from './json-writer.js';
+import { analyzeLines } from './analyzer.js';
+import { ParsedLine } from './capture-line.js';
 import { parseJson } from './json-values.js';
 
 const maxColumns = 256;
@@ -21,10 +22,11 @@ function bad(number) {
 function jsonRecord(line, number) {
   const record = parseJson(line);
   if (typeof record !== 'object' || record === null || Array.isArray(record)) bad(number);
-  const names = Object.keys(record);
   if (isStructured((name) => Object.hasOwn(record, name))) {
     return structuredRoles((name) => (Object.hasOwn(record, name) ? record[name] : undefined), number);
   }
+  if (isEnvelope(record)) return { envelope: record };
+  const names = Object.keys(record);
   return recordRoles(names, names.map((name) => record[name]), number);
 }
 
@@ -40,36 +42,66 @@ function tableRecord(names, line, separator, number) {
   return recordRoles(names, values, number);
 }
 
-function frameText(frame, number) {
+// The frame as parsed values, with its text when the record gave it as text.
+function frameOf(frame, line, number) {
   if (typeof frame === 'string') {
-    if (!Array.isArray(parseJson(frame))) bad(number);
-    return frame;
+    const parsed = parseJson(frame);
+    if (!Array.isArray(parsed)) bad(number);
+    return { frame: parsed, text: frame };
   }
-  if (!Array.isArray(frame)) bad(number);
-  const text = frameJson(frame);
-  if (text === null) bad(number);
-  return text;
+  if (!Array.isArray(frame) || !writable(frame, line)) bad(number);
+  return { frame, text: undefined };
 }
 
 function validStation(value) {
   return value === undefined || typeof value === 'string' || Number.isSafeInteger(value);
 }
 
-// One envelope line for one record; the station seen first binds the file.
-function envelopeLine(entry, number, file) {
-  if (!validStation(entry.station)) bad(number);
+// The envelope line written for a record has fixed punctuation around the
+// time, the sender, the frame and the declaration.
+function envelopeLength(time, from, frame, protocol) {
+  const frameLength = frame.text === undefined ? JSON.stringify(frame.frame).length : frame.text.length;
+  const declaration = protocol === undefined ? 0 : 10 + protocol.length;
+  return 26 + JSON.stringify(time).length + from.length + frameLength + declaration;
+}
+
+// Each character of a record adds at most six to the written line (an escaped
+// character, or a short number written out), so short records need no count.
+function lineLength(line, time, from, frame, protocol) {
+  if (line.length * 6 + 64 <= maxLineLength) return () => 0;
+  return () => envelopeLength(time, from, frame, protocol);
+}
+
+// The station seen first (also none) binds the file.
+function bindStation(station, number, file) {
+  if (!validStation(station)) bad(number);
   if (!file.fixed) {
     file.fixed = true;
-    file.station = entry.station;
-  } else if (file.station !== entry.station) {
+    file.station = station;
+  } else if (file.station !== station) {
     bad(number);
   }
-  const text = frameText(entry.frame, number);
+}
+
+// A record that already is a program envelope line is read as it stands.
+function ownLine(record, line, number, file) {
+  bindStation(undefined, number, file);
+  if (!writable(record.frame, line)) bad(number);
+  const frame = { frame: record.frame, text: undefined };
+  return new ParsedLine(record, lineLength(line, record.ts, record.from, frame, record.ocpp), line);
+}
+
+// One envelope line for one record.
+function envelopeLine(entry, line, number, file) {
+  if (entry.envelope !== undefined) return ownLine(entry.envelope, line, number, file);
+  bindStation(entry.station, number, file);
+  const frame = frameOf(entry.frame, line, number);
   if (typeof entry.time !== 'string' || typeof entry.direction !== 'string') bad(number);
   const from = directionWords.get(entry.direction.trim().toLowerCase());
   if (from === undefined) bad(number);
-  const ocpp = entry.protocol === undefined ? '' : `,"ocpp":"${entry.protocol}"`;
-  return `{"ts":${JSON.stringify(entry.time)},"from":"${from}","frame":${text}${ocpp}}`;
+  const value = { ts: entry.time, from, frame: frame.frame };
+  if (entry.protocol !== undefined) value.ocpp = entry.protocol;
+  return new ParsedLine(value, lineLength(line, entry.time, from, frame, entry.protocol), frame.text ?? line);
 }
 
 function headerNames(line, separator, number) {
@@ -91,7 +123,7 @@ export function importRecords(lines, first, separator) {
     const number = i + 1;
     if (line.length > maxLineLength) bad(number);
     const entry = names === null ? jsonRecord(line, number) : tableRecord(names, line, separator, number);
-    output[i] = envelopeLine(entry, number, file);
+    output[i] = envelopeLine(entry, line, number, file);
   }
-  return analyze(output.join('\n'));
+  return analyzeLines(output);
 }

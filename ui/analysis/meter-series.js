@@ -17,30 +17,68 @@ function connectorOf(payload) {
 // not a usable reading. OCPP 2.x samples carry numbers and a unit object;
 // OCPP 1.6 samples carry decimal text and a plain unit.
 function reading(sample, modern) {
-  if (!isObject(sample)) return null;
+  if (typeof sample !== 'object' || sample === null || Array.isArray(sample)) return null;
   const raw = sample.value;
   if (modern ? typeof raw !== 'number' : typeof raw !== 'string' || !legacyNumber.test(raw)) return null;
-  if (present(sample.format) && sample.format !== 'Raw') return null;
-  const channel = channels.get(present(sample.measurand) ? sample.measurand : energyMeasurand);
-  const phase = present(sample.phase) ? sample.phase : '';
-  if (channel === undefined || !phases.has(phase)) return null;
-  const unitOfMeasure = modern ? sample.unitOfMeasure : undefined;
-  const multiplier = present(member(unitOfMeasure, 'multiplier')) ? unitOfMeasure.multiplier : 0;
-  if (!validMultiplier(multiplier)) return null;
-  const unit = modern ? member(unitOfMeasure, 'unit') : sample.unit;
-  const divisor = divisorOf(channel, present(unit) ? unit : 'Wh');
+  const format = sample.format;
+  if (format !== undefined && format !== null && format !== 'Raw') return null;
+  const measurand = sample.measurand;
+  const channel = channels.get(measurand === undefined || measurand === null ? energyMeasurand : measurand);
+  if (channel === undefined) return null;
+  const phase = sample.phase ?? '';
+  if (!phases.has(phase)) return null;
+  let multiplier = 0;
+  let unit = sample.unit;
+  if (modern) {
+    const unitOfMeasure = sample.unitOfMeasure;
+    if (isObject(unitOfMeasure)) {
+      multiplier = unitOfMeasure.multiplier ?? 0;
+      unit = unitOfMeasure.unit;
+    } else {
+      unit = undefined;
+    }
+  }
+  if (multiplier !== 0 && !validMultiplier(multiplier)) return null;
+  const divisor = divisorOf(channel, unit ?? 'Wh');
   if (divisor === undefined) return null;
-  const value = scaled(Number(raw), multiplier, divisor);
+  const value = scaled(modern ? raw : Number(raw), multiplier, divisor);
   if (!Number.isFinite(value) || value < 0 || value > maxReading || (channel.key === 'soc' && value > 100)) return null;
-  const location = present(sample.location) ? sample.location : 'Outlet';
+  const location = sample.location ?? 'Outlet';
   if (!locations.has(location)) return null;
   return { channel, phase, location, value };
+}
+
+// The series of one channel, phase, location and connector, found through
+// nested maps so that no key text is built per sample.
+class SeriesTable {
+  constructor() {
+    this.list = [];
+    this.index = new Map();
+  }
+
+  find(found, connector) {
+    let byPhase = this.index.get(found.channel);
+    if (byPhase === undefined) this.index.set(found.channel, (byPhase = new Map()));
+    let byLocation = byPhase.get(found.phase);
+    if (byLocation === undefined) byPhase.set(found.phase, (byLocation = new Map()));
+    let byConnector = byLocation.get(found.location);
+    if (byConnector === undefined) byLocation.set(found.location, (byConnector = new Map()));
+    let target = byConnector.get(connector);
+    if (target === undefined && this.list.length < maxSeries) {
+      const { channel, phase, location } = found;
+      const id = [channel.key, connector ?? '', phase, location].join('/');
+      target = { id, key: channel.key, connectorId: connector, phase, location, unit: channel.unit, values: [] };
+      byConnector.set(connector, target);
+      this.list.push(target);
+    }
+    return target;
+  }
 }
 
 // One series per channel, connector, phase and location, in order of first
 // appearance; channels are never summed or mixed.
 export function meterSeries(rows, visit) {
-  const series = new Map();
+  const table = new SeriesTable();
   for (const row of rows) {
     if (row.kind !== 2 || (row.name !== 'MeterValues' && row.name !== 'TransactionEvent')) continue;
     const payload = row.frame[3];
@@ -53,17 +91,12 @@ export function meterSeries(rows, visit) {
       for (const sample of samples) {
         const found = reading(sample, modern);
         if (found === null) continue;
-        const id = [found.channel.key, connector ?? '', found.phase, found.location].join('/');
-        let target = series.get(id);
-        if (target === undefined) {
-          if (series.size >= maxSeries) continue;
-          target = { id, key: found.channel.key, connectorId: connector, phase: found.phase, location: found.location, unit: found.channel.unit, values: [] };
-          series.set(id, target);
-        }
+        const target = table.find(found, connector);
+        if (target === undefined) continue;
         target.values.push(found.value);
         if (visit) visit(entry, row, sample, target, found.value);
       }
     }
   }
-  return [...series.values()];
+  return table.list;
 }

@@ -28,3 +28,14 @@ export function recordRoles(names, values, number) {
   }
   return entry;
 }
+
+// True for a record that reads the same as a program envelope line: "ts" as
+// text, "from" as the analyser spells it, "frame" as a list, a known "ocpp"
+// at most, and no other member that names a role.
+export function isEnvelope(record) {
+  for (const name in record) {
+    if (name === 'ts' || name === 'from' || name === 'frame') continue;
+    if (name === 'ocpp' ? !protocols.includes(record.ocpp) : roleByName.has(name.toLowerCase())) return false;
+  }
+  return typeof record.ts === 'string' && (record.from === 'station' || record.from === 'server') && Array.isArray(record.frame);
+}

@@ -43,17 +43,15 @@ function centre(button) {
 export function page(target) {
   const shown = view.filtered.slice(view.start, view.start + pageSize);
   $('rows').replaceChildren(...shown.map(rowButton));
-  $('rows').scrollTop = 0;
   const total = view.filtered.length;
   $('pages').hidden = total <= pageSize;
   $('prev').disabled = view.start === 0;
   $('next').disabled = view.start + shown.length >= total;
   $('number').textContent = pagerText(view.start, shown.length, total);
   inspect(target ?? shown[0] ?? null);
-  if (target) {
-    const button = $('l' + target.line);
-    if (button) centre(button);
-  }
+  const button = target ? $('l' + target.line) : null;
+  if (button) centre(button);
+  else $('rows').scrollTop = 0;
 }
 
 export function refresh(target) {

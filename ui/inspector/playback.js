@@ -1,7 +1,7 @@
 // Stepping through a lab run message by message.
 import { tr } from '../i18n.js';
 import { seek } from './list.js';
-import { $, view } from './view.js';
+import { $, indexOfRow, view } from './view.js';
 
 export const stepInterval = 520;
 let timer = null;
@@ -12,11 +12,13 @@ export function playing() {
 }
 
 function position() {
-  const index = view.current ? view.index.get(view.current) : undefined;
+  const index = view.current ? indexOfRow(view.current) : undefined;
   return index === undefined ? -1 : index;
 }
 
+// The bar is only kept current while it is shown.
 export function playbackLabels() {
+  if ($('playback').hidden) return;
   $('play').textContent = playing() ? tr('Ⅱ Pause') : tr('▶ Replay');
   const total = view.data.length;
   const at = Math.max(1, position() + 1);
@@ -59,6 +61,7 @@ function play() {
 // The bar belongs to the lab view; the lab passes the comparison it offers.
 export function showPlayback(visible) {
   $('playback').hidden = !visible;
+  playbackLabels();
 }
 
 export function offerServerComparison(action) {

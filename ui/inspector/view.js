@@ -3,7 +3,7 @@ export const $ = (id) => document.getElementById(id);
 
 export const view = {
   data: [], // rows of the current capture
-  index: new Map(), // row → its index in data
+  index: null, // row → its index in data, built when first asked
   fileData: null, // rows of the opened local file
   fileName: '',
   labRun: null, // { station, server, live, scenario } once the lab loaded a run
@@ -18,5 +18,10 @@ export const view = {
 
 export function setData(rows) {
   view.data = rows;
-  view.index = new Map(rows.map((row, i) => [row, i]));
+  view.index = null;
+}
+
+export function indexOfRow(row) {
+  if (view.index === null) view.index = new Map(view.data.map((each, i) => [each, i]));
+  return view.index.get(row);
 }
