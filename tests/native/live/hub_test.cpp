@@ -168,6 +168,29 @@ TEST_F(Admission, UpgradeWithoutWebSocketHeadersEndsHandshakeFailedAndDoesNotCou
   EXPECT_EQ(status.runs[2].health->reconnects, 1);
 }
 
+TEST_F(Admission, AHostileStationEndsOnlyItsOwnConnection) {
+  auto calm = connectStation(hub, port, "CP2", passwordB);
+  ASSERT_TRUE(calm.socket);
+  const std::string hostile[] = {std::string(20000, '['), R"([2,"1","Heartbeat",{}] trailing)",
+                                 "[2,\"1\",\"X\",{\"a\":\"" + std::string(70000, 'a') + "\"}]"};
+  for (const auto& frame : hostile) {
+    auto station = connectStation(hub, port, "CP1", passwordA);
+    ASSERT_TRUE(station.socket);
+    station.socket->write(base::Context::background(), net::Clock::now() + 30s, frame);
+    waitForStatus(hub, [](const Status& s) {
+      const live::Run& last = s.runs.back();
+      return last.id == "CP1" && last.state != "Connected" && last.state != "Connecting";
+    });
+    EXPECT_EQ(roundTrip(*calm.socket, R"([2,"h","Heartbeat",{}])")[1], "h") << frame.substr(0, 40);
+  }
+  Status status = hub.snapshot();
+  ASSERT_EQ(status.runs.size(), 4u);
+  EXPECT_EQ(status.runs[0].state, "Connected");
+  EXPECT_EQ(status.runs[1].state, "Invalid frame");
+  EXPECT_EQ(status.runs[2].state, "Invalid frame");
+  EXPECT_EQ(status.runs[3].state, "Disconnected");
+}
+
 TEST(HubLimits, The121stRequestOfAWindowIsRefused) {
   Hub hub(HubTimings{.rateWindow = std::chrono::hours(1)});
   int port = testing::startOnFreePort(hub, {"CP1"}, {passwordA});
