@@ -117,9 +117,6 @@ export const messages = {
   'No messages found.': ['Сообщения не найдены.', 'Keine Nachrichten gefunden.', 'No se encontraron mensajes.', 'メッセージが見つかりません。', '未找到消息。'],
   'Line ': ['Строка ', 'Zeile ', 'Línea ', '行 ', '第 '],
   ' · Expected an OCPP JSON frame or a timestamped envelope.': [' · Ожидался фрейм OCPP JSON или конверт с меткой времени.', ' · Erwartet wurde ein OCPP-JSON-Frame oder ein Umschlag mit Zeitstempel.', ' · Se esperaba una trama JSON de OCPP o un sobre con marca de tiempo.', ' · OCPP JSON フレームまたはタイムスタンプ付きエンベロープが必要です。', ' 行 · 应为 OCPP JSON 报文帧或带时间戳的封装行。'],
-  ' · Invalid evcc TRACE or multiple stations.': [' · Неверная строка evcc TRACE или несколько станций.', ' · Ungültiges evcc-TRACE oder mehrere Stationen.', ' · TRACE de evcc no válido o varias estaciones.', ' · evcc TRACE が不正か、複数のステーションが含まれています。', ' 行 · evcc TRACE 无效或包含多个充电桩。'],
-  ' · Invalid EVerest log or multiple connections.': [' · Неверный журнал EVerest или несколько подключений.', ' · Ungültiges EVerest-Log oder mehrere Verbindungen.', ' · Registro de EVerest no válido o varias conexiones.', ' · EVerest ログが不正か、複数の接続が含まれています。', ' 行 · EVerest 日志无效或包含多个连接。'],
-  ' · Expected one station.': [' · Ожидалась одна станция.', ' · Erwartet wurde eine einzige Station.', ' · Se esperaba una sola estación.', ' · ステーションは 1 つだけにしてください。', ' 行 · 只能包含一个充电桩。'],
 
   // issue labels
   'No reply in capture': ['В журнале нет ответа', 'Keine Antwort im Mitschnitt', 'Sin respuesta en la captura', 'キャプチャに応答がありません', '日志中无应答'],
@@ -133,6 +130,14 @@ export const messages = {
   'Request declined': ['Запрос отклонён', 'Anfrage abgelehnt', 'Solicitud rechazada', 'リクエストが拒否されました', '请求被拒绝'],
   'Invalid transaction event': ['Неверное событие транзакции', 'Ungültiges Transaktionsereignis', 'Evento de transacción no válido', '無効なトランザクションイベント', '交易事件无效'],
   'Repeated sequence number': ['Повтор порядкового номера', 'Wiederholte Sequenznummer', 'Número de secuencia repetido', 'シーケンス番号の重複', '序号重复'],
+
+  // session issue labels
+  'Missing start': ['Нет начала', 'Beginn fehlt', 'Falta el inicio', '開始がありません', '缺少开始'],
+  'Missing end': ['Нет завершения', 'Ende fehlt', 'Falta el final', '終了がありません', '缺少结束'],
+  'Ambiguous session': ['Сессия неоднозначна', 'Mehrdeutiger Ladevorgang', 'Sesión ambigua', 'セッションを特定できません', '会话不明确'],
+  'Missing or invalid time': ['Время отсутствует или неверно', 'Zeit fehlt oder ist ungültig', 'Hora ausente o no válida', '時刻がないか不正です', '时间缺失或无效'],
+  'No boundary readings': ['Нет показаний на границах', 'Keine Zählerstände an Beginn und Ende', 'Sin lecturas al inicio y al final', '開始・終了時のメーター値がありません', '缺少起止电表读数'],
+  'Meter decreased': ['Показания счётчика уменьшились', 'Zählerstand gesunken', 'El contador disminuyó', 'メーター値が減少しました', '电表读数下降'],
 };
 
 const order = ['ru', 'de', 'es', 'ja', 'zh'];
@@ -154,15 +159,12 @@ export function tr(text) {
 
 const standardTail = ' · Expected an OCPP JSON frame or a timestamped envelope.';
 
-// The text for a failed open or comparison. A line error keeps its number; its reason is the
-// importer's own when that is a known text, the standard format message otherwise.
+// The text for a failed open or comparison. A line error keeps only its number: every layout's
+// wording reads as the one standard format message there.
 export function errorMessage(error) {
   const message = String(error?.message ?? error ?? '');
   const line = /^Line (\d+)/.exec(message);
-  if (line) {
-    const tail = message.slice(line[0].length);
-    return tr('Line ') + line[1] + tr(Object.hasOwn(messages, tail) ? tail : standardTail);
-  }
+  if (line) return tr('Line ') + line[1] + tr(standardTail);
   if (Object.hasOwn(messages, message)) return tr(message);
   return tr('Check the file format and UTF-8 encoding.');
 }

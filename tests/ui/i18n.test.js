@@ -41,8 +41,9 @@ const issueLabels = ['No reply in capture', 'No request in capture', 'Duplicate 
   'Station fault', 'Check clock order', 'Reply over 5 s', 'Protocol error', 'Request declined',
   'Invalid transaction event', 'Repeated sequence number', 'Sequence gap'];
 const failureMessages = ['Choose a non-empty capture up to 8 MiB.', 'Maximum 20,000 lines per capture.',
-  'No messages found.', 'Limit 8 MiB per capture.', ' · Invalid evcc TRACE or multiple stations.',
-  ' · Invalid EVerest log or multiple connections.', ' · Expected one station.'];
+  'No messages found.', 'Limit 8 MiB per capture.'];
+const sessionLabels = ['Missing start', 'Missing end', 'Ambiguous session', 'Missing or invalid time',
+  'No boundary readings', 'Meter decreased'];
 
 function assertTranslated(key, where) {
   assert.ok(Object.hasOwn(messages, key), `${where}: no entry for ${JSON.stringify(key)}`);
@@ -74,7 +75,7 @@ test('every literal passed to tr anywhere in ui/ has an entry', () => {
 test('the page texts and the run-time keys have entries', () => {
   for (const text of pageTexts()) if (!untranslated.has(text)) assertTranslated(text, 'index.html');
   const dynamic = [...Object.values(exampleTitles), ...Object.values(scenarioLabels), formatHelp,
-    ...issueLabels, ...failureMessages];
+    ...issueLabels, ...sessionLabels, ...failureMessages];
   for (const key of dynamic) assertTranslated(key, 'run-time key');
 });
 
@@ -88,13 +89,14 @@ test('tr falls back to the key for English and for unknown texts', () => {
   setLanguage('en');
 });
 
-test('errorMessage keeps the line number and names a known reason', () => {
+test('errorMessage keeps the line number with the standard reason and names other known texts', () => {
   const standard = 'Line 12 · Expected an OCPP JSON frame or a timestamped envelope.';
   const cases = [
     ['Line 12 · Expected an OCPP JSON frame or a timestamped envelope.', standard],
     ['Line 12 · something else entirely', standard],
     ['Line 12', standard],
-    ['Line 3 · Expected one station.', 'Line 3 · Expected one station.'],
+    ['Line 3 · Expected one station.', 'Line 3 · Expected an OCPP JSON frame or a timestamped envelope.'],
+    ['Line 12345 · Invalid EVerest log or multiple connections.', 'Line 12345 · Expected an OCPP JSON frame or a timestamped envelope.'],
     ['Maximum 20,000 lines per capture.', 'Maximum 20,000 lines per capture.'],
     ['The encoded data was not valid for encoding utf-8', 'Check the file format and UTF-8 encoding.'],
     ['Lines 12 · nope', 'Check the file format and UTF-8 encoding.'],
