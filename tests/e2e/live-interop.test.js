@@ -59,7 +59,7 @@ function connect({ secret = password, protocol = 'ocpp1.6', ca }) {
 function refusal(socket) {
   return new Promise((done, fail) => {
     socket.once('open', () => fail(new Error('upgrade was accepted')));
-    socket.once('error', fail);
+    socket.on('error', fail);  // later errors of the aborted request land here too, after the answer
     socket.once('unexpected-response', (request, response) => {
       let body = '';
       response.on('data', (d) => { body += d; });
