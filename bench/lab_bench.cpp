@@ -1,16 +1,19 @@
 // Lab runs against the bare transport: the eight scenarios without a deliberate delay, back to back,
 // and the same exchanges (one connection each, as many calls and replies, closed with 1000) over
-// plain WebSocket pairs of the same layer. Prints the ratio of the two medians.
+// plain WebSocket pairs of the same layer. Prints the ratio of the two medians. The repetitions of
+// the two are interleaved at random, so a change in the machine's load hits both alike.
 //
 //   cmake --build build --target lab_bench && ./build/lab_bench
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <cstdio>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "base/context.h"
 #include "lab/lab.h"
@@ -107,11 +110,17 @@ class MedianReporter : public benchmark::ConsoleReporter {
 
 }  // namespace
 
-BENCHMARK(labRuns)->Name("lab/eight_scenarios")->UseRealTime()->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(barePairs)->Name("bare/eight_exchanges")->UseRealTime()->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+// Every run and every bare exchange leaves its ports in TIME_WAIT for a minute: fixed iterations
+// keep the whole benchmark to about 5000 connections, well inside the ephemeral port range.
+BENCHMARK(labRuns)->Name("lab/eight_scenarios")->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(31)->ReportAggregatesOnly(true);
+BENCHMARK(barePairs)->Name("bare/eight_exchanges")->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(31)->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+  std::vector<char*> args(argv, argv + argc);
+  std::string interleaved = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, interleaved.data());  // a later flag of the caller still wins
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
   MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   double lab = 0, bare = 0;
