@@ -175,6 +175,16 @@ test('broken tables fail the line that breaks the field rules', () => {
   assert.throws(() => importCapture(widest), { message: 'No messages found.' });
 });
 
+test('the size limit holds for the file, not for the longer envelope lines it is rewritten into', () => {
+  const cell = (i) => `"[2,""${i}"",""DataTransfer"",{""vendorId"":""${'x'.repeat(340)}""}]"`;
+  const lines = Array.from({ length: 19999 }, (_, i) => `2026-11-17T08:40:00Z,cp,${cell(i)}`);
+  const csv = 'ts,from,frame\n' + lines.join('\n');
+  assert.ok(csv.length <= 8388608 && csv.length > 8000000, String(csv.length));
+  const rows = importCapture(csv);
+  assert.equal(rows.length, 19999);
+  assert.ok(rows.every((row) => row.dir === 'station' && row.issues[0] === 'No reply in capture'));
+});
+
 test('the line limit comes before the layout; unknown layouts reach the analyser', () => {
   const csv = 'ts,from,frame\n' + Array(20000).fill('2026-11-17T08:40:00Z,station,"[2,""1"",""Heartbeat"",{}]"').join('\n');
   assert.throws(() => importCapture(csv), { message: 'Maximum 20,000 lines per capture.' });

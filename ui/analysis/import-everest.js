@@ -1,7 +1,7 @@
 import { maxLineLength } from './limits.js';
 import { everestMessage, fail } from './messages.js';
 import { isBlank } from './lines.js';
-import { analyze } from './analyzer.js';
+import { analyzeLines } from './analyzer.js';
 import { notJson, parseJson } from './json-values.js';
 
 export const everestStart = /^\d{4}-\d\d-\d\dT.*?: (?:SYS>|ChargePoint>|CentralSystem>)/;
@@ -45,5 +45,5 @@ export function importEverest(lines) {
     }
   }
   close();
-  return analyze(output.join('\n'));
+  return analyzeLines(output);
 }

@@ -1,7 +1,7 @@
 import { maxLineLength } from './limits.js';
 import { evccMessage, fail, stationMessage } from './messages.js';
 import { isBlank } from './lines.js';
-import { analyzeFrames } from './analyzer.js';
+import { analyzeLines } from './analyzer.js';
 
 // Frames may hold any character inside their strings, so "." spans everything.
 export const evccStart = /^\[ocpp\s*\]\s+TRACE\s/;
@@ -23,23 +23,23 @@ function stationFrames(lines, message, read) {
     output[i] = parts[1];
     directions[i] = parts[2];
   }
-  return { text: output.join('\n'), directions };
+  return { output, directions };
 }
 
 // evcc plays the central system: what it receives comes from the station.
 // Its wall-clock times carry no offset and whole seconds only, so they are dropped.
 export function importEvcc(lines) {
-  const { text, directions } = stationFrames(lines, evccMessage, (line) => {
+  const { output, directions } = stationFrames(lines, evccMessage, (line) => {
     const m = evccLine.exec(line.trim());
     return m === null ? null : [m[2], m[3], m[1] === 'recv' ? 'station' : 'server'];
   });
-  return analyzeFrames(text, directions);
+  return analyzeLines(output, directions);
 }
 
 export function importPrefixed(lines) {
-  const { text } = stationFrames(lines, stationMessage, (line) => {
+  const { output } = stationFrames(lines, stationMessage, (line) => {
     const m = prefixedLine.exec(line);
     return m === null ? null : [m[1], m[2], undefined];
   });
-  return analyzeFrames(text);
+  return analyzeLines(output);
 }
