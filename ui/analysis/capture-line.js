@@ -25,13 +25,13 @@ function declare(state, kind, ocpp) {
 }
 
 // An envelope line that the importer built from a record it had parsed:
-// `value` is what parsing the written line would give and `length` tells
-// that line's length (a function, since it is rarely needed). `source` is
-// the record's own text, whose brackets bound the frame's depth.
+// `value` is what parsing the written line would give and `writtenLength()`
+// that line's length (counted only when needed). `source` is the record's
+// own text, whose brackets bound the frame's depth.
 export class ParsedLine {
-  constructor(value, length, source) {
+  constructor(value, writtenLength, source) {
     this.value = value;
-    this.length = length;
+    this.writtenLength = writtenLength;
     this.source = source;
   }
 }
@@ -46,7 +46,7 @@ export function readCaptureLine(text, number, state, direction) {
 }
 
 export function readParsedLine(line, number, state) {
-  if (line.length() > maxLineLength) bad(number);
+  if (line.writtenLength() > maxLineLength) bad(number);
   return readValue(line.value, line.source, number, state, undefined);
 }
 
