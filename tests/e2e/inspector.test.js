@@ -166,6 +166,8 @@ for (const [mode, address] of Object.entries(modes)) {
         ['bad-utf8.jsonl', Buffer.from([0x5b, 0x32, 0x2c, 0x22, 0xff, 0x22, 0x5d, 0x0a]), 'Check the file format and UTF-8 encoding.'],
         ['bad-line.jsonl', null, 'Line 3 · Expected an OCPP JSON frame or a timestamped envelope.'],
         ['empty.jsonl', '', 'Choose a non-empty capture up to 8 MiB.'],
+        // The importer's own wording ("Expected one station.") reads as the standard text.
+        ['two-stations.txt', 'CP-017: [2,"1","Heartbeat",{}]\nCP-018: [3,"1",{}]\n', 'Line 2 · Expected an OCPP JSON frame or a timestamped envelope.'],
       ];
       if (mode === 'browser') {
         cases.push(['big.jsonl', Buffer.alloc(8388609, 0x20), 'Limit 8 MiB per capture.']);
@@ -179,6 +181,15 @@ for (const [mode, address] of Object.entries(modes)) {
         assert.equal(await page.textContent('#name'), 'bidi-override.jsonl');
         assert.equal(await page.textContent('#loaded'), 'bidi-override.jsonl');
       }
+    });
+
+    test('a CSV table opens with the line numbers of the file', async () => {
+      const { page } = tab;
+      await chooseFile(page, join(root, 'tests/fixtures/import/delimited-table.csv'));
+      await waitText(page, '#name', 'delimited-table.csv');
+      assert.deepEqual(await listedLines(page), [2, 3, 5]);
+      await chooseFile(page, join(fixtures, 'bidi-override.jsonl'));
+      await waitText(page, '#name', 'bidi-override.jsonl');
     });
 
     test('the file button comes back to the file; "Close file" shows the "gap" example', async () => {
