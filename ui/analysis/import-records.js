@@ -4,7 +4,7 @@ import { isBlank } from './lines.js';
 import { splitFields } from './fields.js';
 import { isEnvelope, recordRoles } from './record-roles.js';
 import { isStructured, structuredRoles } from './structured-record.js';
-import { writable } from './json-writer.js';
+import { writable } from './writable-json.js';
 import { analyzeLines } from './analyzer.js';
 import { ParsedLine } from './capture-line.js';
 import { parseJson } from './json-values.js';
