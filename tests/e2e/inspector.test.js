@@ -208,6 +208,21 @@ for (const [mode, address] of Object.entries(modes)) {
       assert.equal(await page.textContent('#loaded'), '');
       assert.ok(await page.$eval('[data-mode="gap"]', (b) => b.classList.contains('active')));
     });
+
+    test('arrow keys move on from the row that has the focus', async () => {
+      const { page } = tab;
+      await page.click('[data-mode="clean"]');
+      await waitText(page, '#line', 'LINE 1　 /　 CALL');
+      await page.focus('#l5');
+      await page.keyboard.press('ArrowDown');
+      assert.equal(await page.textContent('#line'), 'LINE 6　 /　 CALLRESULT');
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'l6');
+      await page.keyboard.press('ArrowUp');
+      await page.keyboard.press('ArrowUp');
+      assert.equal(await page.textContent('#line'), 'LINE 4　 /　 CALLRESULT');
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'l4');
+      await page.click('[data-mode="gap"]');
+    });
   });
 }
 

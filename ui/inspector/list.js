@@ -83,12 +83,13 @@ function turn(step) {
   page();
 }
 
-// Arrow keys move the selection within the page, as in any list an engineer scans.
+// Arrow keys move the selection within the page, as in any list an engineer
+// scans, on from the row the keyboard is on (a Tab can leave it away from the
+// selected one).
 function arrowKeys(event) {
   if (event.key !== 'ArrowDown' && event.key !== 'ArrowUp') return;
-  const buttons = [...$('rows').children];
-  const at = buttons.findIndex((b) => b.classList.contains('active'));
-  const next = buttons[at + (event.key === 'ArrowDown' ? 1 : -1)];
+  const from = event.target.closest('.row') ?? $('rows').querySelector('.row.active');
+  const next = from && (event.key === 'ArrowDown' ? from.nextElementSibling : from.previousElementSibling);
   if (!next) return;
   event.preventDefault();
   next.click();
