@@ -279,3 +279,22 @@ describe('screenshots', () => {
     });
   }
 });
+
+describe('narrow window', () => {
+  test('every language fits its list headings into their columns at 980 × 640', async () => {
+    for (const code of ['en', 'ru', 'de', 'es', 'ja', 'zh']) {
+      const tab = await openInspector(browser, plain.origin + '/', {
+        viewport: { width: 980, height: 640 }, storage: { 'ohmbrook.language': code },
+      });
+      const clipped = await tab.page.$$eval('.heads span', (spans) => spans
+        .filter((span) => {
+          const text = document.createRange();
+          text.selectNodeContents(span);
+          return text.getBoundingClientRect().width > span.getBoundingClientRect().width + 0.5;
+        })
+        .map((span) => span.textContent));
+      assert.deepEqual(clipped, [], code);
+      await tab.close();
+    }
+  });
+});
