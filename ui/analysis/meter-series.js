@@ -13,20 +13,20 @@ function connectorOf(payload) {
   return isCount(connector) ? connector : undefined;
 }
 
-// One sample converted to its channel's display unit, or null when it is
-// not a usable reading. OCPP 2.x samples carry numbers and a unit object;
-// OCPP 1.6 samples carry decimal text and a plain unit.
-function reading(sample, modern) {
-  if (typeof sample !== 'object' || sample === null || Array.isArray(sample)) return null;
+// One sample converted to its channel's display unit, written into `found`;
+// false when it is not a usable reading. OCPP 2.x samples carry numbers and a
+// unit object; OCPP 1.6 samples carry decimal text and a plain unit.
+function reading(sample, modern, found) {
+  if (typeof sample !== 'object' || sample === null || Array.isArray(sample)) return false;
   const raw = sample.value;
-  if (modern ? typeof raw !== 'number' : typeof raw !== 'string' || !legacyNumber.test(raw)) return null;
+  if (modern ? typeof raw !== 'number' : typeof raw !== 'string' || !legacyNumber.test(raw)) return false;
   const format = sample.format;
-  if (format !== undefined && format !== null && format !== 'Raw') return null;
+  if (format !== undefined && format !== null && format !== 'Raw') return false;
   const measurand = sample.measurand;
   const channel = channels.get(measurand === undefined || measurand === null ? energyMeasurand : measurand);
-  if (channel === undefined) return null;
+  if (channel === undefined) return false;
   const phase = sample.phase ?? '';
-  if (!phases.has(phase)) return null;
+  if (!phases.has(phase)) return false;
   let multiplier = 0;
   let unit = sample.unit;
   if (modern) {
@@ -38,22 +38,38 @@ function reading(sample, modern) {
       unit = undefined;
     }
   }
-  if (multiplier !== 0 && !validMultiplier(multiplier)) return null;
+  if (multiplier !== 0 && !validMultiplier(multiplier)) return false;
   const divisor = divisorOf(channel, unit ?? 'Wh');
-  if (divisor === undefined) return null;
+  if (divisor === undefined) return false;
   const value = scaled(modern ? raw : Number(raw), multiplier, divisor);
-  if (!Number.isFinite(value) || value < 0 || value > maxReading || (channel.key === 'soc' && value > 100)) return null;
+  if (!Number.isFinite(value) || value < 0 || value > maxReading || (channel.key === 'soc' && value > 100)) return false;
   const location = sample.location ?? 'Outlet';
-  if (!locations.has(location)) return null;
-  return { channel, phase, location, value };
+  if (!locations.has(location)) return false;
+  found.channel = channel;
+  found.phase = phase;
+  found.location = location;
+  found.value = value;
+  return true;
 }
 
 // The series of one channel, phase, location and connector, found through
-// nested maps so that no key text is built per sample.
+// nested maps so that no key text is built per sample. Meter values of one
+// station repeat their layout, so the series last found at each sample
+// position is tried first.
 class SeriesTable {
   constructor() {
     this.list = [];
     this.index = new Map();
+    this.recent = [];
+  }
+
+  at(position, found, connector) {
+    const last = this.recent[position];
+    if (last !== undefined && last.channel === found.channel && last.phase === found.phase &&
+      last.location === found.location && last.connector === connector) return last.target;
+    const target = this.find(found, connector);
+    this.recent[position] = { channel: found.channel, phase: found.phase, location: found.location, connector, target };
+    return target;
   }
 
   find(found, connector) {
@@ -79,6 +95,7 @@ class SeriesTable {
 // appearance; channels are never summed or mixed.
 export function meterSeries(rows, visit) {
   const table = new SeriesTable();
+  const found = { channel: null, phase: '', location: '', value: 0 };
   for (const row of rows) {
     if (row.kind !== 2 || (row.name !== 'MeterValues' && row.name !== 'TransactionEvent')) continue;
     const payload = row.frame[3];
@@ -88,10 +105,10 @@ export function meterSeries(rows, visit) {
     for (const entry of payload.meterValue) {
       const samples = member(entry, 'sampledValue');
       if (!Array.isArray(samples)) continue;
-      for (const sample of samples) {
-        const found = reading(sample, modern);
-        if (found === null) continue;
-        const target = table.find(found, connector);
+      for (let position = 0; position < samples.length; position++) {
+        const sample = samples[position];
+        if (!reading(sample, modern, found)) continue;
+        const target = table.at(position, found, connector);
         if (target === undefined) continue;
         target.values.push(found.value);
         if (visit) visit(entry, row, sample, target, found.value);
