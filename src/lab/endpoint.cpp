@@ -9,8 +9,9 @@ namespace ohmbrook::lab {
 Endpoint::Endpoint(const base::Context& run, net::WebSocket& socket, const Settings& settings)
     : run_(run), socket_(socket), settings_(settings) {}
 
-net::Clock::time_point Endpoint::deadline() const {
-  return run_.deadline().value_or(net::Clock::now() + std::chrono::hours(1));
+net::Clock::time_point socketDeadline(const base::Context& run) {
+  if (auto deadline = run.deadline()) return *deadline + std::chrono::seconds(1);
+  return net::Clock::now() + std::chrono::hours(1);
 }
 
 void Endpoint::record(Role who, std::string_view frame) { recording_ += captureLine(who, frame, timestamp()); }
@@ -18,12 +19,12 @@ void Endpoint::record(Role who, std::string_view frame) { recording_ += captureL
 void Endpoint::send(Role who, const base::Json& frame) {
   std::string bytes = encodeFrame(frame);
   record(who, bytes);
-  if (net::Error error = socket_.write(run_, deadline(), bytes)) throw Failure(Error{error.text, error});
+  if (net::Error error = socket_.write(run_, socketDeadline(run_), bytes)) throw Failure(Error{error.text, error});
 }
 
 base::Json Endpoint::read(Role who) {
   net::Message message;
-  if (net::Error error = socket_.read(run_, deadline(), message)) throw Failure(Error{error.text, error});
+  if (net::Error error = socket_.read(run_, socketDeadline(run_), message)) throw Failure(Error{error.text, error});
   if (message.kind != net::MessageKind::text) failProtocol();
   base::Json frame;
   try {

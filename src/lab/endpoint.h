@@ -14,6 +14,10 @@ namespace ohmbrook::lab {
 
 inline constexpr std::size_t messageLimit = 65536;
 
+// The socket's own limit for an operation under `run`: a second past the run's deadline, so that
+// the run context ends it first and the run reports the context's deadline error.
+net::Clock::time_point socketDeadline(const base::Context& run);
+
 class Endpoint {
  public:
   // `run` bounds every read and write; the socket outlives the endpoint.
@@ -33,8 +37,6 @@ class Endpoint {
   const base::Context& context() const { return run_; }
 
  private:
-  net::Clock::time_point deadline() const;
-
   base::Context run_;
   net::WebSocket& socket_;
   Settings settings_;

@@ -26,7 +26,7 @@ RunOutcome exchange(const base::Context& runContext, const Scenario& scenario, c
 
   net::DialOptions dialing;
   dialing.url = server->url();
-  dialing.deadline = *runContext.deadline();
+  dialing.deadline = socketDeadline(runContext);
   dialing.headers = {{"Authorization", "Bearer " + server->token()}};
   dialing.subprotocol = scenario.subprotocol;
   net::DialResult dialed = net::dial(runContext, dialing);
@@ -41,7 +41,7 @@ RunOutcome exchange(const base::Context& runContext, const Scenario& scenario, c
   } catch (const Failure& failure) {
     return wrap("station: ", failure.error());
   }
-  if (net::Error closing = socket.close(runContext, *runContext.deadline(), 1000, "done")) return networkError(closing);
+  if (net::Error closing = socket.close(runContext, socketDeadline(runContext), 1000, "done")) return networkError(closing);
 
   std::optional<Outcome> outcome = server->done().wait(runContext);
   if (!outcome) return Error{runContext.error(), {}};
