@@ -20,7 +20,7 @@ Json idToken() { return {{"idToken", idTag}, {"type", "Local"}}; }
 // One TransactionEvent call; a reply with idTokenInfo must accept the token.
 void sendEvent(StationEndpoint& station, Json payload) {
   Json reply = station.call("TransactionEvent", std::move(payload));
-  if (present(reply, "idTokenInfo") && !isText(inner(reply, "idTokenInfo"), "status", "Accepted")) failProtocol();
+  if (member(reply, "idTokenInfo") && !isText(inner(reply, "idTokenInfo"), "status", "Accepted")) failProtocol();
 }
 
 }  // namespace

@@ -127,6 +127,7 @@ TEST(StationScripts, FailOnEveryReplyThatDoesNotFitTheScript) {
        replyWith("StartTransaction", R"([3,"%ID%",{"idTagInfo":{"status":"Blocked"},"transactionId":391}])")},
       {"started event refused", "201-normal",
        replyWith("TransactionEvent", R"([3,"%ID%",{"idTokenInfo":{"status":"Blocked"}}])")},
+      {"token info without a status", "201-normal", replyWith("TransactionEvent", R"([3,"%ID%",{"idTokenInfo":null}])")},
   };
   for (const auto& c : cases) {
     RogueCentralSystem central(c.runName, c.tamper);
