@@ -19,7 +19,7 @@ std::string endpointText(const tcp::endpoint& endpoint) {
   return endpoint.address().to_string() + ":" + std::to_string(endpoint.port());
 }
 
-// Failures of the accept call that pass (Go's listener waits and retries them too).
+// Failures of the accept call that pass: the listener waits a moment and accepts again.
 bool temporaryAcceptError(const ErrorCode& error) {
   return error == asio::error::no_descriptors || error == asio::error::no_buffer_space ||
          error == asio::error::no_memory || error == asio::error::connection_aborted ||
@@ -82,7 +82,8 @@ class Connection final : public UpgradeRequest::Backend {
                                                        std::string_view subprotocol) override {
     if (!stream_ || answered_) return {nullptr, Error{ErrorKind::handshake, "request already answered"}};
     answered_ = true;
-    auto socket = std::make_unique<websocket::stream<Stream>>(std::move(*stream_));
+    using Lenient = LenientTextStream<Stream>;
+    auto socket = std::make_unique<websocket::stream<Lenient>>(std::move(*stream_));
     stream_.reset();
     std::string chosen(subprotocol);
     socket->set_option(websocket::stream_base::decorator([chosen](websocket::response_type& response) {
@@ -93,14 +94,12 @@ class Connection final : public UpgradeRequest::Backend {
                                  [&] { dropConnection(*socket); },
                                  [&](auto done) { socket->async_accept(parser_.get(), done); });
     if (outcome.failed()) {
-      SSL* ssl = nullptr;
-      if constexpr (isTls<Stream>) ssl = socket->next_layer().native_handle();
-      Error error = classify(outcome, context, ssl);
+      Error error = classify(outcome, context, sslOf(socket->next_layer()));
       if (error.kind == ErrorKind::other) error.kind = ErrorKind::handshake;
       dropConnection(*socket);
       return {nullptr, error};
     }
-    return {std::make_unique<WebSocket>(std::make_shared<WebSocketStream<Stream>>(io_, std::move(socket), chosen)),
+    return {std::make_unique<WebSocket>(std::make_shared<WebSocketStream<Lenient>>(io_, std::move(socket), chosen)),
             Error{}};
   }
 

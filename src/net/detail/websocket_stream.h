@@ -7,6 +7,7 @@
 #include "net/detail/asio.h"
 #include "net/detail/bounded_operation.h"
 #include "net/detail/errors.h"
+#include "net/detail/lenient_text_stream.h"
 #include "net/detail/websocket_session.h"
 
 namespace ohmbrook::net {
@@ -29,7 +30,7 @@ class WebSocketStream final : public WebSocket::Impl {
     beast::flat_buffer buffer;
     Outcome outcome = run(context, deadline, [&](auto done) { stream_->async_read(buffer, done); });
     if (outcome.failed()) return failure(outcome, context);
-    message.kind = stream_->got_text() ? MessageKind::text : MessageKind::binary;
+    message.kind = messageKind(*stream_);
     message.payload = beast::buffers_to_string(buffer.data());
     return {};
   }
@@ -58,9 +59,7 @@ class WebSocketStream final : public WebSocket::Impl {
   }
 
   Error failure(const Outcome& outcome, const base::Context& context) {
-    SSL* ssl = nullptr;
-    if constexpr (isTls<Next>) ssl = stream_->next_layer().native_handle();
-    return classify(outcome, context, ssl, stream_->reason().code);
+    return classify(outcome, context, sslOf(stream_->next_layer()), stream_->reason().code);
   }
 
   std::shared_ptr<asio::io_context> io_;

@@ -161,6 +161,18 @@ TEST_F(Serve, RecordingIsCanonicalAndKeepsTwelveActivities) {
   EXPECT_EQ(run.last, run.recent[11].substr(0, 8));
 }
 
+TEST_F(Serve, InvalidUtf8InATextMessageIsAnsweredAndRecordedAsReplacementCharacters) {
+  auto socket = station("ocpp1.6");
+  // A vendor name in Latin-1, as some station firmware sends it, and a lone continuation byte.
+  base::Json reply = roundTrip(*socket, "[2,\"1\",\"BootNotification\",{\"chargePointVendor\":\"M\xFCller\x80\"}]");
+  ASSERT_TRUE(reply.is_array()) << hub.snapshot().runs[0].state;
+  EXPECT_EQ(reply[2]["status"], "Accepted");
+  Status status = waitForStatus(hub, [](const Status& s) { return s.runs[0].count == 2; });
+  EXPECT_EQ(status.runs[0].state, "Connected");
+  EXPECT_NE(hub.capture(0)->find("\"chargePointVendor\":\"M\xEF\xBF\xBDller\xEF\xBF\xBD\""), std::string::npos)
+      << *hub.capture(0);
+}
+
 TEST_F(Serve, RecordingFullAtTenThousandLines) {
   auto socket = station("ocpp1.6");
   for (int i = 0; i < 5000; ++i)

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <future>
 
+#include <netinet/tcp.h>
+
 #include "net/dial.h"
 #include "net/test_certificates.h"
 #include "net/test_server.h"
@@ -85,6 +87,73 @@ TEST(WebSocket, OversizedHeadIsRefused) {
   std::string raw = testing::rawExchange(
       server.port(), "GET / HTTP/1.1\r\nHost: a\r\nX-Pad: " + std::string(9000, 'a') + "\r\n\r\n");
   EXPECT_EQ(raw.rfind("HTTP/1.1 431", 0), 0u) << raw.substr(0, 40);
+}
+
+// One client frame: FIN and opcode, the length in its short, 16-bit or 64-bit form, masked.
+std::string clientFrame(bool fin, int opcode, const std::string& payload) {
+  std::string frame(1, static_cast<char>((fin ? 0x80 : 0) | opcode));
+  std::size_t n = payload.size();
+  if (n < 126) {
+    frame += static_cast<char>(0x80 | n);
+  } else if (n <= 0xFFFF) {
+    frame += static_cast<char>(0x80 | 126);
+    for (int shift = 8; shift >= 0; shift -= 8) frame += static_cast<char>((n >> shift) & 0xFF);
+  } else {
+    frame += static_cast<char>(0x80 | 127);
+    for (int shift = 56; shift >= 0; shift -= 8) frame += static_cast<char>((n >> shift) & 0xFF);
+  }
+  const char mask[4] = {0x11, 0x22, 0x33, 0x44};
+  frame.append(mask, 4);
+  for (std::size_t i = 0; i < n; ++i) frame += static_cast<char>(payload[i] ^ mask[i % 4]);
+  return frame;
+}
+
+TEST(WebSocket, ServerReadsTextThatIsNotUtf8AndKeepsEveryMessageKind) {
+  std::promise<std::vector<Message>> received;
+  TestServer server([&](UpgradeRequest& request) {
+    auto [socket, error] = request.upgrade(background(), "ocpp1.6");
+    if (!socket) return received.set_value({});
+    socket->setReadLimit(100000);
+    std::vector<Message> messages;
+    for (Message message; !socket->read(background(), soon(), message);) messages.push_back(message);
+    received.set_value(messages);
+  });
+  std::string big(70000, 'x');
+  std::string frames = clientFrame(true, 1, "M\xFCller") + clientFrame(true, 2, std::string(300, 'b')) +
+                       clientFrame(false, 1, "ab") + clientFrame(true, 9, "ping") + clientFrame(true, 0, "\xFF") +
+                       clientFrame(true, 1, big) + clientFrame(true, 8, "\x03\xE8");
+  // Small pieces, so that frame headers are split across reads.
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(server.port());
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  std::string upgrade =
+      "GET / HTTP/1.1\r\nHost: a\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+      "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\nSec-WebSocket-Protocol: ocpp1.6\r\n\r\n";
+  ::send(fd, upgrade.data(), upgrade.size(), MSG_NOSIGNAL);
+  std::string answer;
+  char c;
+  while (!answer.ends_with("\r\n\r\n") && ::recv(fd, &c, 1, 0) == 1) answer += c;
+  ASSERT_EQ(answer.rfind("HTTP/1.1 101", 0), 0u) << answer;
+  int one = 1;
+  ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  for (std::size_t at = 0; at < frames.size(); at += 3)
+    ::send(fd, frames.data() + at, std::min<std::size_t>(3, frames.size() - at), MSG_NOSIGNAL);
+  ::shutdown(fd, SHUT_WR);  // the server's next read ends
+  auto messages = received.get_future().get();
+  ::close(fd);
+
+  ASSERT_EQ(messages.size(), 4u);
+  EXPECT_EQ(messages[0].kind, MessageKind::text);
+  EXPECT_EQ(messages[0].payload, "M\xFCller");
+  EXPECT_EQ(messages[1].kind, MessageKind::binary);
+  EXPECT_EQ(messages[1].payload, std::string(300, 'b'));
+  EXPECT_EQ(messages[2].kind, MessageKind::text);
+  EXPECT_EQ(messages[2].payload, "ab\xFF");
+  EXPECT_EQ(messages[3].kind, MessageKind::text);
+  EXPECT_EQ(messages[3].payload, big);
 }
 
 TEST(WebSocket, ReadLimitEndsTheRead) {
