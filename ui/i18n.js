@@ -100,6 +100,8 @@ export const messages = {
   'Server': ['Сервер', 'Server', 'Servidor', 'サーバー', '服务器'],
   ' ms': [' мс', ' ms', ' ms', ' ms', ' 毫秒'],
   'LINE ': ['СТРОКА ', 'ZEILE ', 'LÍNEA ', '行 ', '行 '],
+  'Previous page': ['Предыдущая страница', 'Vorherige Seite', 'Página anterior', '前のページ', '上一页'],
+  'Next page': ['Следующая страница', 'Nächste Seite', 'Página siguiente', '次のページ', '下一页'],
   'No matching messages': ['Нет подходящих сообщений', 'Keine passenden Nachrichten', 'No hay mensajes coincidentes', '該当するメッセージはありません', '没有匹配的消息'],
   'Unmatched': ['Без пары', 'Ohne Zuordnung', 'Sin emparejar', '対応なし', '未配对'],
   'Go to line ': ['К строке ', 'Zu Zeile ', 'Ir a la línea ', '移動先: 行 ', '跳转到行 '],

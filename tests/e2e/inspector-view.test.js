@@ -54,6 +54,7 @@ describe('preferences', () => {
     assert.equal(await page.textContent('#chartTitle'), '電力');
     assert.equal(await page.textContent('#open'), '＋　キャプチャを開く');
     assert.equal(await page.getAttribute('#search', 'placeholder'), 'アクションまたは ID で検索');
+    assert.deepEqual([await page.getAttribute('#prev', 'aria-label'), await page.getAttribute('#next', 'aria-label')], ['前のページ', '次のページ']);
     assert.equal(await page.title(), 'Ohmbrook · トレースインスペクター');
     assert.equal(await page.getAttribute('html', 'lang'), 'ja');
     assert.deepEqual(await stored(page), ['ja', null]);

@@ -28,6 +28,9 @@ export function translatePage() {
   labelled($('ai'), tr('AI · Local log diagnostics'));
   $('search').placeholder = tr('Search by action or ID');
   $('search').setAttribute('aria-label', tr('Search by action or ID'));
+  // The pager's arrows alone would be read out as quotation marks.
+  labelled($('prev'), tr('Previous page'));
+  labelled($('next'), tr('Next page'));
   $('chart').setAttribute('aria-label', tr('Imported active power by sample'));
   $('prompt').setAttribute('aria-label', tr('AI prompt'));
   applyTheme();
