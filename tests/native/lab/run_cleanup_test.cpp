@@ -51,6 +51,12 @@ TEST(RunCleanup, NoThreadOrSocketOutlivesARun) {
       {"success", [] { return run(base::Context::background(), "201-gap"); }},
       {"unknown scenario", [] { return run(base::Context::background(), "Normal"); }},
       {"invalid settings", [] { return custom(base::Context::background(), "normal", Settings{}); }},
+      {"cancelled before it starts",
+       [] {
+         base::Context caller = base::Context::background().withCancel();
+         caller.cancel();
+         return run(caller, "normal");
+       }},
       {"cancelled during the late reply",
        [] {
          base::Context caller = base::Context::background().withCancel();
@@ -76,7 +82,7 @@ TEST(RunCleanup, NoThreadOrSocketOutlivesARun) {
 TEST(RunCleanup, ADeadlineEndsTheRunWithTheContextsError) {
   // The caller's deadline comes before the run's own 15 s and before the late reply.
   for (const char* name : {"late", "201-late"}) {
-    auto outcome = run(base::Context::background().withTimeout(std::chrono::milliseconds(500)), name);
+    auto outcome = run(base::Context::background().withTimeout(std::chrono::seconds(2)), name);
     EXPECT_EQ(errorOf(outcome), "station: context deadline exceeded") << name;
   }
 }
