@@ -1,25 +1,29 @@
 // What the message list shows and which rows it lists; no DOM here.
 export const pageSize = 120;
 
+// The searched text of every row, made once per capture: a keystroke is then
+// one pass of substring tests.
 const searchKeys = new WeakMap();
 
-function searchKey(row) {
-  let key = searchKeys.get(row);
-  if (key === undefined) {
-    key = (row.name + ' ' + row.id).toLowerCase();
-    searchKeys.set(row, key);
+function searchKeysOf(data) {
+  let keys = searchKeys.get(data);
+  if (keys === undefined || keys.length !== data.length) {
+    keys = data.map((row) => (row.name + ' ' + row.id).toLowerCase());
+    searchKeys.set(data, keys);
   }
-  return key;
+  return keys;
 }
 
 // Rows with issues (when flaggedOnly) whose name and id contain the query, in capture order.
 export function filterRows(data, query, flaggedOnly) {
   const needle = query.trim().toLowerCase();
   if (!needle && !flaggedOnly) return data.slice();
+  const keys = needle ? searchKeysOf(data) : null;
   const kept = [];
-  for (const row of data) {
+  for (let i = 0; i < data.length; i++) {
+    const row = data[i];
     if (flaggedOnly && row.issues.length === 0) continue;
-    if (needle && !searchKey(row).includes(needle)) continue;
+    if (needle && !keys[i].includes(needle)) continue;
     kept.push(row);
   }
   return kept;
