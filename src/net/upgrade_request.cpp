@@ -73,11 +73,13 @@ std::optional<BasicCredentials> UpgradeRequest::basicAuth() const {
 }
 
 void UpgradeRequest::respond(int status, std::string_view body, const Headers& headers) {
+  base::wipe(peer_.commonName);
   backend_.respond(status, body, headers);
 }
 
 std::pair<std::unique_ptr<WebSocket>, Error> UpgradeRequest::upgrade(const base::Context& context,
                                                                      std::string_view subprotocol) {
+  base::wipe(peer_.commonName);
   return backend_.upgrade(context, subprotocol);
 }
 

@@ -5,6 +5,10 @@
 #include <mutex>
 #include <thread>
 
+#include <openssl/crypto.h>
+
+#include "base/ascii.h"
+#include "base/encoding.h"
 #include "net/detail/asio.h"
 #include "net/detail/bounded_operation.h"
 #include "net/detail/errors.h"
@@ -43,6 +47,7 @@ class Connection final : public UpgradeRequest::Backend {
 
   ~Connection() {
     if (stream_) finish();
+    forgetCredentials();
   }
 
   void run(const UpgradeHandler& handler, const std::string& remote) {
@@ -76,6 +81,7 @@ class Connection final : public UpgradeRequest::Backend {
     response.body() = std::string(body);
     response.prepare_payload();
     bounded(Clock::now() + options_.writeTimeout, [&](auto done) { http::async_write(*stream_, response, done); });
+    forgetCredentials();
   }
 
   std::pair<std::unique_ptr<WebSocket>, Error> upgrade(const base::Context& context,
@@ -93,6 +99,7 @@ class Connection final : public UpgradeRequest::Backend {
     Outcome outcome = runBounded(*io_, context, Clock::now() + options_.writeTimeout,
                                  [&] { dropConnection(*socket); },
                                  [&](auto done) { socket->async_accept(parser_.get(), done); });
+    forgetCredentials();  // an upgraded connection may live for an hour
     if (outcome.failed()) {
       Error error = classify(outcome, context, sslOf(socket->next_layer()));
       if (error.kind == ErrorKind::other) error.kind = ErrorKind::handshake;
@@ -126,6 +133,21 @@ class Connection final : public UpgradeRequest::Backend {
     target = std::string(request.target());
     for (const auto& field : request) headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
     return true;
+  }
+
+  // Once the request is answered its credentials are of no use: every copy of them is zeroed,
+  // in the header list, in the parsed request and in the raw bytes read.
+  void forgetCredentials() {
+    for (auto& [name, value] : headers)
+      if (base::asciiEqualFold(name, "Authorization")) base::wipe(value);
+    for (const auto& field : parser_.get()) {
+      if (field.name() != http::field::authorization) continue;
+      beast::string_view value = field.value();
+      OPENSSL_cleanse(const_cast<char*>(value.data()), value.size());  // the parser's own storage
+    }
+    buffer_.consume(buffer_.size());
+    auto raw = buffer_.prepare(buffer_.capacity());
+    OPENSSL_cleanse(raw.data(), raw.size());
   }
 
   // Lets the peer read the answer before the connection goes.

@@ -4,6 +4,7 @@
 #include <future>
 
 #include <netinet/tcp.h>
+#include <openssl/ssl.h>
 
 #include "net/dial.h"
 #include "net/test_certificates.h"
@@ -324,6 +325,66 @@ TEST_F(Tls, ServerDemandingAClientCertificate) {
   EXPECT_TRUE(seen.present && seen.verified);
   EXPECT_FALSE(seen.isCA);
   EXPECT_EQ(seen.commonName, "CP-7");
+}
+
+TEST_F(Tls, AnsweredRequestKeepsNoCredentials) {
+  auto clientCA = testing::makeTestCertificate({.commonName = "Client root", .isCA = true});
+  auto client = testing::makeTestCertificate({.commonName = "CP-7", .clientUse = true}, &clientCA);
+  struct Seen {
+    std::string before, after, commonName;
+  };
+  std::promise<Seen> upgraded, refused;
+  TestServer server(
+      [&](UpgradeRequest& request) {
+        Seen seen{request.header("Authorization").value_or("-"), "", ""};
+        bool refuse = request.path() == "/refuse";
+        if (refuse) {
+          request.respond(401, "Unavailable");
+        } else {
+          auto [socket, error] = request.upgrade(background(), "ocpp1.6");
+        }
+        seen.after = request.header("Authorization").value_or("-");
+        seen.commonName = request.peer().commonName;
+        (refuse ? refused : upgraded).set_value(seen);
+      },
+      tlsOptions(TrustPool{{clientCA.certificate}}));
+  auto tls = trusting(ca);
+  tls.identity = client.identity();
+  auto dialed = dialTo(server.url("wss", "/"), tls, {{"Authorization", "Basic Q1AtNzpzZWNyZXQ="}});
+  ASSERT_TRUE(dialed.socket) << dialed.error.text;
+  dialTo(server.url("wss", "/refuse"), tls, {{"Authorization", "Basic Q1AtNzpzZWNyZXQ="}});
+  for (auto* promise : {&upgraded, &refused}) {
+    Seen seen = promise->get_future().get();
+    EXPECT_EQ(seen.before, "Basic Q1AtNzpzZWNyZXQ=");
+    EXPECT_EQ(seen.after, "");
+    EXPECT_EQ(seen.commonName, "");
+  }
+}
+
+// A bare TLS handshake capped at `maxVersion`; true when it completes.
+bool handshakeUpTo(std::uint16_t port, int maxVersion) {
+  SSL_CTX* context = SSL_CTX_new(TLS_client_method());
+  SSL_CTX_set_min_proto_version(context, TLS1_VERSION);
+  SSL_CTX_set_max_proto_version(context, maxVersion);
+  SSL_CTX_set_cipher_list(context, "DEFAULT:@SECLEVEL=0");  // lets this client offer the old versions at all
+  BIO* bio = BIO_new_ssl_connect(context);
+  BIO_set_conn_hostname(bio, ("127.0.0.1:" + std::to_string(port)).c_str());
+  bool agreed = BIO_do_connect(bio) == 1 && BIO_do_handshake(bio) == 1;
+  BIO_free_all(bio);
+  SSL_CTX_free(context);
+  return agreed;
+}
+
+TEST_F(Tls, RefusesVersionsBeforeTls12) {
+  std::atomic<int> failures{0};
+  auto options = tlsOptions();
+  options.errorLog = [&](const std::string&) { ++failures; };
+  TestServer server(echo, options);
+  EXPECT_FALSE(handshakeUpTo(server.port(), TLS1_1_VERSION));
+  EXPECT_FALSE(handshakeUpTo(server.port(), TLS1_VERSION));
+  EXPECT_TRUE(handshakeUpTo(server.port(), TLS1_2_VERSION));
+  for (auto until = Clock::now() + 30s; failures < 2 && Clock::now() < until;) std::this_thread::sleep_for(5ms);
+  EXPECT_EQ(failures, 2) << "the server itself refused both";
 }
 
 TEST_F(Tls, ConnectionsBeyondTheBoundAreClosedBeforeTls) {
