@@ -97,8 +97,7 @@ int runServeShell(const Options& options) {
     }
     if (request.method != "GET" && request.method != "HEAD") return respond(plain(405, "method not allowed"));
     bool head = request.method == "HEAD";
-    if (path == kBridgePath) return respond(fileResponse(serveBridgeScript(), contentTypeFor(".js"), head));
-    auto file = findUiFile(request.target);
+    auto file = findPageFile(request.target, serveBridgeScript());
     if (!file) return respond(plain(404, "not found"));
     respond(fileResponse(file->bytes, file->contentType, head));
   };
@@ -108,9 +107,7 @@ int runServeShell(const Options& options) {
     net::HttpServerOptions serverOptions;
     serverOptions.port = options.port;
     serverOptions.threads = 4;
-    server = std::make_unique<net::HttpServer>(serverOptions, [&](net::HttpRequest r, net::HttpResponder a) {
-      handler(std::move(r), std::move(a));
-    });
+    server = std::make_unique<net::HttpServer>(serverOptions, handler);
   } catch (const std::exception& e) {
     base::logError(e.what());
     return 1;

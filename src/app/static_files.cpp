@@ -24,6 +24,12 @@ std::optional<StaticFile> findUiFile(std::string_view target) {
   return std::nullopt;
 }
 
+std::optional<StaticFile> findPageFile(std::string_view target, std::string_view bridgeScript) {
+  std::string_view path = target.substr(0, target.find_first_of("?#"));
+  if (path == kBridgePath) return StaticFile{bridgeScript, contentTypeFor(path)};
+  return findUiFile(target);
+}
+
 bool uiComplete() {
   for (std::string_view needed : {"/index.html", "/desk.js", "/style.css"})
     if (!findUiFile(needed)) return false;

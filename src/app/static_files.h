@@ -22,6 +22,9 @@ struct StaticFile {
 // The built-in file for a request path (query ignored, "/" is the page index).
 std::optional<StaticFile> findUiFile(std::string_view target);
 
+// The same, with the shell's own bridge script at kBridgePath.
+std::optional<StaticFile> findPageFile(std::string_view target, std::string_view bridgeScript);
+
 std::string contentTypeFor(std::string_view path);
 
 // True when every built-in file the page needs is present.

@@ -34,20 +34,15 @@ struct Shell {
 
 void serveFile(WebKitURISchemeRequest* request, gpointer) {
   std::string path = webkit_uri_scheme_request_get_path(request);
-  std::string_view bytes;
-  std::string type;
-  if (path == kBridgePath) {
-    bytes = desktopBridgeScript();
-    type = contentTypeFor(".js");
-  } else if (auto file = findUiFile(path)) {
-    bytes = file->bytes;
-    type = file->contentType;
-  } else {
+  auto file = findPageFile(path, desktopBridgeScript());
+  if (!file) {
     GError* error = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found: %s", path.c_str());
     webkit_uri_scheme_request_finish_error(request, error);
     g_error_free(error);
     return;
   }
+  std::string_view bytes = file->bytes;
+  const std::string& type = file->contentType;
   GInputStream* stream = g_memory_input_stream_new_from_data(bytes.data(), static_cast<gssize>(bytes.size()), nullptr);
   WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(bytes.size()));
   webkit_uri_scheme_response_set_status(response, 200, nullptr);
