@@ -62,7 +62,7 @@ class MethodTable {
   // `method` is the full bridge name, "Desk." followed by the method.
   Reply call(const base::Context& ctx, std::string_view method, const base::Json& args) const;
 
-  bool has(std::string_view name) const { return handlers_.count(std::string(name)) > 0; }
+  bool has(std::string_view name) const { return handlers_.find(name) != handlers_.end(); }
   std::vector<std::string> names() const;
 
  private:

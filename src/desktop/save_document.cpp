@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "base/ascii.h"
 #include "base/encoding.h"
 
 namespace ohmbrook::desktop {
@@ -14,13 +15,6 @@ namespace {
 
 std::string systemError(const std::string& op, const std::string& path, int err) {
   return op + " " + path + ": " + std::strerror(err);
-}
-
-bool equalFold(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
 }
 
 // The extension of the last path element, dot included; empty when it has none.
@@ -67,7 +61,7 @@ SaveOutcome saveDocument(std::string_view bytes, std::string_view ext, const Sav
 
   std::string target = chosen.path;
   bool extended = false;
-  if (!equalFold(extensionOf(target), ext)) {
+  if (!base::asciiEqualFold(extensionOf(target), ext)) {
     target += ext;
     extended = true;
   }
