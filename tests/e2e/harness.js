@@ -4,6 +4,7 @@ import { createReadStream, existsSync, mkdirSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { dirname, extname, join, normalize, resolve } from 'node:path';
 import { createInterface } from 'node:readline';
+import { after, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
@@ -72,6 +73,21 @@ export function launchBrowser() {
     args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync'],
   });
+}
+
+// The serve shell, a static server and a browser, started once before the calling file's tests
+// and stopped after them.
+export function suiteShells() {
+  const shells = {};
+  before(async () => {
+    [shells.serve, shells.plain, shells.browser] = await Promise.all([startServe(), startStatic(), launchBrowser()]);
+  });
+  after(async () => {
+    await shells.browser?.close();
+    await shells.serve?.stop();
+    await shells.plain?.stop();
+  });
+  return shells;
 }
 
 // Raw HTTP against the serve shell, for the checks a browser would not let us make.

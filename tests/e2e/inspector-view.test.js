@@ -4,28 +4,16 @@ import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { example } from '../../ui/analyze.js';
-import { artifactDir, launchBrowser, root, startServe, startStatic } from './harness.js';
+import { artifactDir, root, suiteShells } from './harness.js';
 import { chooseFile, openInspector, scratchFile, waitNote, waitText } from './inspector-page.js';
 
-let serve;
-let plain;
-let browser;
-
-before(async () => {
-  [serve, plain, browser] = await Promise.all([startServe(), startStatic(), launchBrowser()]);
-});
-
-after(async () => {
-  await browser?.close();
-  await serve?.stop();
-  await plain?.stop();
-});
+const shells = suiteShells();
 
 const stored = (page) => page.evaluate(() => [localStorage.getItem('ohmbrook.language'), localStorage.getItem('ohmbrook.theme')]);
 
 describe('preferences', () => {
   test('unknown stored values start in English with the system theme', async () => {
-    const tab = await openInspector(browser, plain.origin + '/', { storage: { 'ohmbrook.language': 'fr', 'ohmbrook.theme': 'sepia' } });
+    const tab = await openInspector(shells.browser, shells.plain.origin + '/', { storage: { 'ohmbrook.language': 'fr', 'ohmbrook.theme': 'sepia' } });
     const { page } = tab;
     assert.equal(await page.getAttribute('html', 'lang'), 'en');
     assert.equal(await page.getAttribute('html', 'data-theme'), 'system');
@@ -37,7 +25,7 @@ describe('preferences', () => {
   });
 
   test('switching to Japanese keeps the selection and is remembered', async () => {
-    const tab = await openInspector(browser, serve.address);
+    const tab = await openInspector(shells.browser, shells.serve.address);
     const { page } = tab;
     await page.click('#flags');
     await page.click('#l19');
@@ -73,7 +61,7 @@ describe('preferences', () => {
   });
 
   test('the theme button cycles system, dark, light and remembers the choice', async () => {
-    const tab = await openInspector(browser, plain.origin + '/', { colorScheme: 'light' });
+    const tab = await openInspector(shells.browser, shells.plain.origin + '/', { colorScheme: 'light' });
     const { page } = tab;
     const state = () => page.evaluate(() => ({
       theme: document.documentElement.dataset.theme,
@@ -100,14 +88,14 @@ describe('preferences', () => {
   });
 
   test('without storage the page works and remembers nothing', async () => {
-    const context = await browser.newContext();
+    const context = await shells.browser.newContext();
     await context.addInitScript(() => {
       Object.defineProperty(window, 'localStorage', { get() { throw new DOMException('denied', 'SecurityError'); } });
     });
     const page = await context.newPage();
     const errors = [];
     page.on('pageerror', (e) => errors.push(e));
-    await page.goto(plain.origin + '/');
+    await page.goto(shells.plain.origin + '/');
     await page.waitForFunction(() => document.documentElement.dataset.mode);
     await page.selectOption('#language', 'de');
     await waitText(page, '#name', 'Fehlende Antwort');
@@ -124,7 +112,7 @@ describe('preferences', () => {
 
 describe('overview', () => {
   test('counters, series picker and chart follow the capture', async () => {
-    const tab = await openInspector(browser, plain.origin + '/');
+    const tab = await openInspector(shells.browser, shells.plain.origin + '/');
     const { page } = tab;
     assert.equal(await page.textContent('#chartTitle'), 'Power');
     assert.equal(await page.textContent('#peak'), '12 samples　·　Peak 11.00 kW');
@@ -184,7 +172,7 @@ function loadLab(page, run) {
 describe('playback', () => {
   let tab;
   before(async () => {
-    tab = await openInspector(browser, serve.address);
+    tab = await openInspector(shells.browser, shells.serve.address);
     await loadLab(tab.page, { text: labCapture, live: false, scenario: 'normal' });
   });
   after(async () => {
@@ -272,7 +260,7 @@ describe('screenshots', () => {
   ];
   for (const [name, options, storage] of shots) {
     test(name, async () => {
-      const tab = await openInspector(browser, serve.address, { ...options, storage });
+      const tab = await openInspector(shells.browser, shells.serve.address, { ...options, storage });
       const width = await tab.page.evaluate(() => document.documentElement.scrollWidth);
       assert.ok(width <= (options.viewport?.width ?? 1320), `no horizontal overflow: ${width}`);
       await tab.page.screenshot({ path: join(artifactDir, name + '.png') });
@@ -284,7 +272,7 @@ describe('screenshots', () => {
 describe('narrow window', () => {
   test('every language fits its list headings into their columns at 980 × 640', async () => {
     for (const code of ['en', 'ru', 'de', 'es', 'ja', 'zh']) {
-      const tab = await openInspector(browser, plain.origin + '/', {
+      const tab = await openInspector(shells.browser, shells.plain.origin + '/', {
         viewport: { width: 980, height: 640 }, storage: { 'ohmbrook.language': code },
       });
       const clipped = await tab.page.$$eval('.heads span', (spans) => spans

@@ -3,23 +3,11 @@
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { artifactDir, launchBrowser, root, startServe, startStatic } from './harness.js';
+import { artifactDir, root, suiteShells } from './harness.js';
 import { chooseFile, listedLines, openInspector, scratchFile, waitNote, waitText } from './inspector-page.js';
 
 const fixtures = join(root, 'tests/fixtures/inspector');
-let serve;
-let plain;
-let browser;
-
-before(async () => {
-  [serve, plain, browser] = await Promise.all([startServe(), startStatic(), launchBrowser()]);
-});
-
-after(async () => {
-  await browser?.close();
-  await serve?.stop();
-  await plain?.stop();
-});
+const shells = suiteShells();
 
 const envelope = (second, from, frame) =>
   JSON.stringify({ ts: new Date(Date.UTC(2026, 10, 17, 8, 0, second)).toISOString(), from, frame });
@@ -36,15 +24,15 @@ function longCapture() {
 }
 
 const modes = {
-  desktop: () => serve.address,
-  browser: () => plain.origin + '/',
+  desktop: () => shells.serve.address,
+  browser: () => shells.plain.origin + '/',
 };
 
 for (const [mode, address] of Object.entries(modes)) {
   describe(`inspector in ${mode} mode`, () => {
     let tab;
     before(async () => {
-      tab = await openInspector(browser, address());
+      tab = await openInspector(shells.browser, address());
       assert.equal(await tab.page.evaluate(() => document.documentElement.dataset.mode), mode);
     });
     after(async () => {
@@ -228,7 +216,7 @@ for (const [mode, address] of Object.entries(modes)) {
 
 describe('files beyond 8 MiB in desktop mode', () => {
   test('go to the archive analysis when it is there, else are refused', async () => {
-    const tab = await openInspector(browser, serve.address);
+    const tab = await openInspector(shells.browser, shells.serve.address);
     const { page } = tab;
     const big = scratchFile('archive.txt', Buffer.alloc(8388609, 0x20));
     await chooseFile(page, big);

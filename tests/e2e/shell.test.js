@@ -1,25 +1,13 @@
 // The page and the bridge through the real serve shell, in real chromium.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import { join } from 'node:path';
-import { artifactDir, launchBrowser, rawRequest, startServe, startStatic } from './harness.js';
+import { artifactDir, rawRequest, suiteShells } from './harness.js';
 
-let serve;
-let plain;
-let browser;
-
-before(async () => {
-  [serve, plain, browser] = await Promise.all([startServe(), startStatic(), launchBrowser()]);
-});
-
-after(async () => {
-  await browser?.close();
-  await serve?.stop();
-  await plain?.stop();
-});
+const shells = suiteShells();
 
 async function modeOf(url) {
-  const page = await browser.newPage();
+  const page = await shells.browser.newPage();
   try {
     await page.goto(url);
     await page.waitForFunction(() => document.documentElement.dataset.mode);
@@ -36,8 +24,8 @@ async function modeOf(url) {
 
 describe('desktop mode', () => {
   test('only the exact query ?desktop=1 loads the bridge', async () => {
-    const base = serve.origin;
-    const hash = '#' + serve.token;
+    const base = shells.serve.origin;
+    const hash = '#' + shells.serve.token;
     const cases = [
       ['/?desktop=1', 'desktop'],
       ['/', 'browser'],
@@ -54,19 +42,19 @@ describe('desktop mode', () => {
   });
 
   test('a page without the shell falls back to browser mode with a note', async () => {
-    const got = await modeOf(plain.origin + '/?desktop=1');
+    const got = await modeOf(shells.plain.origin + '/?desktop=1');
     assert.equal(got.mode, 'browser');
     assert.equal(got.dialog, true);
     assert.equal(got.topic, 'Desktop bridge unavailable');
-    const quiet = await modeOf(plain.origin + '/');
+    const quiet = await modeOf(shells.plain.origin + '/');
     assert.equal(quiet.dialog, false);
   });
 });
 
 describe('bridge', () => {
   test('a Desk call goes through the real bridge and back', async () => {
-    const page = await browser.newPage();
-    await page.goto(serve.address);
+    const page = await shells.browser.newPage();
+    await page.goto(shells.serve.address);
     await page.waitForFunction(() => document.documentElement.dataset.mode === 'desktop');
     const answers = await page.evaluate(async () => {
       const { call } = await import('/ohmbrook/bridge.js');
@@ -93,11 +81,11 @@ describe('bridge', () => {
 
   test('refuses a wrong token, a foreign Host or Origin, and oversized bodies; keeps serving', async () => {
     const body = JSON.stringify({ method: 'Desk.EnergyAudit', args: [1, 2] });
-    const good = { 'X-Ohmbrook-Token': serve.token, 'Content-Type': 'application/json' };
-    const port = serve.port;
+    const good = { 'X-Ohmbrook-Token': shells.serve.token, 'Content-Type': 'application/json' };
+    const port = shells.serve.port;
     const cases = [
       [{ headers: {} }, 403],
-      [{ headers: { ...good, 'X-Ohmbrook-Token': 'x' + serve.token.slice(1) } }, 403],
+      [{ headers: { ...good, 'X-Ohmbrook-Token': 'x' + shells.serve.token.slice(1) } }, 403],
       [{ headers: { ...good, Host: `evil.example:${port}` } }, 403],
       [{ headers: { ...good, Host: `127.0.0.1:${port + 1}` } }, 403],
       [{ headers: { ...good, Origin: 'http://evil.example' } }, 403],
@@ -118,12 +106,12 @@ describe('bridge', () => {
   });
 
   test('static files carry the content security policy; a foreign Host gets nothing', async () => {
-    const page = await rawRequest(serve.port, { path: '/?desktop=1' });
+    const page = await rawRequest(shells.serve.port, { path: '/?desktop=1' });
     assert.equal(page.status, 200);
     assert.equal(page.headers['content-security-policy'],
       "default-src 'self'; connect-src 'self'; object-src 'none'; base-uri 'none'; form-action 'none'");
     assert.match(page.body, /<title>Ohmbrook<\/title>/);
-    assert.equal((await rawRequest(serve.port, { path: '/nope.js' })).status, 404);
-    assert.equal((await rawRequest(serve.port, { path: '/', headers: { Host: 'attacker:80' } })).status, 403);
+    assert.equal((await rawRequest(shells.serve.port, { path: '/nope.js' })).status, 404);
+    assert.equal((await rawRequest(shells.serve.port, { path: '/', headers: { Host: 'attacker:80' } })).status, 403);
   });
 });
