@@ -3,11 +3,10 @@
 // `node bench/analyze.mjs [runs]`. Ratios, not times, because absolute times
 // on shared machines drift.
 import { performance } from 'node:perf_hooks';
-import { analyze, importCapture } from '../ui/analyze.js';
+import { analyze, importCapture, maxBytes } from '../ui/analyze.js';
 import { splitFields } from '../ui/analysis/fields.js';
 
 const lineCount = 20000;
-const limit = 8388608;
 const targets = { analyze: 1.6, importCsv: 2.5 };
 
 // Deterministic pseudo-random numbers so every run measures the same traffic.
@@ -117,7 +116,7 @@ const exchanges = traffic();
 const jsonl = exchanges.map((e) => JSON.stringify(e)).join('\n') + '\n';
 // The table's header takes one of the 20,000 lines, so it holds all frames but the last.
 const csv = 'ts,from,frame\n' + exchanges.slice(0, -1).map((e) => `${e.ts},${e.from},${csvCell(JSON.stringify(e.frame))}`).join('\n') + '\n';
-if (jsonl.length > limit || csv.length > limit) throw new Error('generated capture exceeds the 8 MiB limit');
+if (jsonl.length > maxBytes || csv.length > maxBytes) throw new Error('generated capture exceeds the 8 MiB limit');
 
 const lines = jsonl.split('\n');
 const rows = analyze(jsonl);
