@@ -13,8 +13,7 @@ import {
 } from '../../ui/inspector/rows.js';
 import { peakText, seriesCaption, spansConnectors } from '../../ui/inspector/series-caption.js';
 import { breakdownText, traffic } from '../../ui/inspector/traffic.js';
-
-const envelope = (ts, from, frame) => JSON.stringify({ ts, from, frame });
+import { envelope } from './analyze-capture-text.js';
 
 function heartbeats(count) {
   const lines = [];
