@@ -1,15 +1,11 @@
 // A WebSocketServer on 127.0.0.1 serving on its own thread for the length of a test.
 #pragma once
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <stdexcept>
 #include <string>
 #include <thread>
 
+#include "net/raw_exchange.h"
 #include "net/websocket_server.h"
 
 namespace ohmbrook::testing {
@@ -37,24 +33,5 @@ class TestServer {
   std::unique_ptr<net::WebSocketServer> server_;
   std::thread thread_;
 };
-
-// Sends raw bytes to a local port and returns everything the peer sends until it closes.
-inline std::string rawExchange(std::uint16_t port, const std::string& request) {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(port);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  timeval limit{30, 0};
-  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-  std::string reply;
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-      ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
-    char buffer[4096];
-    for (ssize_t n; (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0;) reply.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return reply;
-}
 
 }  // namespace ohmbrook::testing
