@@ -28,9 +28,7 @@ DialResult handshake(const std::shared_ptr<asio::io_context>& io, const base::Co
     socket->async_handshake(response, hostHeader(url), target, done);
   });
   if (outcome.failed()) {
-    SSL* ssl = nullptr;
-    if constexpr (isTls<Next>) ssl = socket->next_layer().native_handle();
-    Error error = classify(outcome, context, ssl);
+    Error error = classify(outcome, context, sslOf(socket->next_layer()));
     if (outcome.error == websocket::error::upgrade_declined) {
       error.kind = ErrorKind::httpStatus;
       error.httpStatus = static_cast<int>(response.result_int());

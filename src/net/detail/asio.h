@@ -28,6 +28,10 @@ using PlainStream = beast::tcp_stream;
 template <class Stream>
 inline constexpr bool isTls = std::is_same_v<Stream, TlsStream>;
 
+// The OpenSSL handle of a stream, null for a plain one.
+inline SSL* sslOf(TlsStream& stream) { return stream.native_handle(); }
+inline SSL* sslOf(PlainStream&) { return nullptr; }
+
 template <class Stream>
 tcp::socket& lowestSocket(Stream& stream) {
   return beast::get_lowest_layer(stream).socket();

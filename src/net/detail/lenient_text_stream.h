@@ -132,8 +132,6 @@ void async_teardown(beast::role_type role, LenientTextStream<Next>& stream, Hand
   async_teardown(role, stream.next_layer(), std::forward<Handler>(handler));
 }
 
-inline SSL* sslOf(TlsStream& stream) { return stream.native_handle(); }
-inline SSL* sslOf(PlainStream&) { return nullptr; }
 template <class Next>
 SSL* sslOf(LenientTextStream<Next>& stream) {
   return sslOf(stream.next_layer());
