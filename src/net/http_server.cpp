@@ -2,7 +2,6 @@
 
 #include <array>
 #include <atomic>
-#include <cctype>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -11,6 +10,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
+#include "base/ascii.h"
 #include "base/log.h"
 
 namespace ohmbrook::net {
@@ -21,13 +21,6 @@ namespace http = beast::http;
 using tcp = asio::ip::tcp;
 
 namespace {
-
-bool equalFold(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
 
 // Expected ends of a connection are not worth a log line.
 void fail(beast::error_code ec, const char* what) {
@@ -159,13 +152,13 @@ struct HttpServer::Impl : std::enable_shared_from_this<HttpServer::Impl> {
 
 std::string_view HttpRequest::header(std::string_view name) const {
   for (const auto& [key, value] : headers)
-    if (equalFold(key, name)) return value;
+    if (base::asciiEqualFold(key, name)) return value;
   return {};
 }
 
 bool HttpRequest::hasHeader(std::string_view name) const {
   for (const auto& [key, value] : headers)
-    if (equalFold(key, name)) return true;
+    if (base::asciiEqualFold(key, name)) return true;
   return false;
 }
 
