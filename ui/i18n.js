@@ -142,7 +142,8 @@ export const messages = {
   'Meter decreased': ['Показания счётчика уменьшились', 'Zählerstand gesunken', 'El contador disminuyó', 'メーター値が減少しました', '电表读数下降'],
 };
 
-const order = ['ru', 'de', 'es', 'ja', 'zh'];
+// English first, then the others in the order of each text's translations.
+export const languages = ['en', 'ru', 'de', 'es', 'ja', 'zh'];
 let current = 'en';
 
 export function setLanguage(code) {
@@ -154,7 +155,7 @@ export function language() {
 }
 
 export function tr(text) {
-  const index = order.indexOf(current);
+  const index = languages.indexOf(current) - 1;
   if (index < 0 || !Object.hasOwn(messages, text)) return text;
   return messages[text][index];
 }

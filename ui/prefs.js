@@ -1,4 +1,6 @@
 // The two stored preferences. A missing or refusing storage reads as nothing and drops writes.
+import { languages } from './i18n.js';
+
 const prefix = 'ohmbrook.';
 
 function storage() {
@@ -25,7 +27,6 @@ export function savePref(key, value) {
   }
 }
 
-export const languages = ['en', 'ru', 'de', 'es', 'ja', 'zh'];
 export const themes = ['system', 'dark', 'light'];
 
 export function storedLanguage() {
