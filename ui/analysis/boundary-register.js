@@ -1,8 +1,8 @@
 import { eventTime } from './instant.js';
 import { isObject, member, present } from './json-values.js';
-import { energyMeasurand, maxReading, scaled, validMultiplier } from './meter-channels.js';
+import { channels, divisorOf, energyMeasurand, maxReading, scaled, validMultiplier } from './meter-channels.js';
 
-const energyUnits = { Wh: 1000, kWh: 1 };
+const energy = channels.get(energyMeasurand);
 
 function legacyReading(value) {
   return Number.isInteger(value) && value >= 0 ? value / 1000 : null;
@@ -13,9 +13,10 @@ function sampleReading(sample) {
   const unitOfMeasure = sample.unitOfMeasure;
   const unit = present(member(unitOfMeasure, 'unit')) ? unitOfMeasure.unit : 'Wh';
   const multiplier = present(member(unitOfMeasure, 'multiplier')) ? unitOfMeasure.multiplier : 0;
-  if (!Object.hasOwn(energyUnits, unit) || !validMultiplier(multiplier)) return null;
+  const divisor = divisorOf(energy, unit);
+  if (divisor === undefined || !validMultiplier(multiplier)) return null;
   if (typeof sample.value !== 'number' || !Number.isFinite(sample.value) || sample.value < 0) return null;
-  const value = scaled(sample.value, multiplier, energyUnits[unit]);
+  const value = scaled(sample.value, multiplier, divisor);
   return Number.isFinite(value) && value <= maxReading ? value : null;
 }
 
