@@ -1,7 +1,6 @@
 import { maxIdLength } from './limits.js';
 import { isObject } from './json-values.js';
 
-export const kindNames = { 2: 'CALL', 3: 'CALLRESULT', 4: 'CALLERROR', 5: 'CALLRESULTERROR', 6: 'SEND' };
 const frameLengths = [0, 0, 4, 3, 5, 5, 4];
 const namePattern = /^\w{1,64}$/;
 
