@@ -22,12 +22,14 @@ using tcp = asio::ip::tcp;
 
 namespace {
 
-// Expected ends of a connection are not worth a log line.
+// The peer went away or the server stopped: nothing to answer and not worth a log line.
+bool expectedEnd(beast::error_code ec) {
+  return ec == asio::error::operation_aborted || ec == http::error::end_of_stream || ec == beast::error::timeout ||
+         ec == asio::error::connection_reset || ec == asio::error::eof;
+}
+
 void fail(beast::error_code ec, const char* what) {
-  if (ec == asio::error::operation_aborted || ec == http::error::end_of_stream || ec == beast::error::timeout ||
-      ec == asio::error::connection_reset || ec == asio::error::eof)
-    return;
-  base::logError(std::string("http ") + what + ": " + ec.message());
+  if (!expectedEnd(ec)) base::logError(std::string("http ") + what + ": " + ec.message());
 }
 
 class Session : public std::enable_shared_from_this<Session> {
@@ -52,10 +54,8 @@ class Session : public std::enable_shared_from_this<Session> {
     if (ec == http::error::body_limit) return refuse(413, "request body too large");
     if (ec == http::error::header_limit) return refuse(431, "request header too large");
     if (ec) {
-      if (ec != http::error::end_of_stream && ec != beast::error::timeout && ec != asio::error::eof &&
-          ec != asio::error::operation_aborted && ec != asio::error::connection_reset)
-        return refuse(400, "bad request");
-      return fail(ec, "read");
+      if (!expectedEnd(ec)) refuse(400, "bad request");
+      return;
     }
     auto& msg = parser_->get();
     HttpRequest request;
