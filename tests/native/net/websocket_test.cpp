@@ -124,12 +124,8 @@ TEST(WebSocket, ServerReadsTextThatIsNotUtf8AndKeepsEveryMessageKind) {
                        clientFrame(false, 1, "ab") + clientFrame(true, 9, "ping") + clientFrame(true, 0, "\xFF") +
                        clientFrame(true, 1, big) + clientFrame(true, 8, "\x03\xE8");
   // Small pieces, so that frame headers are split across reads.
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(server.port());
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  int fd = testing::connectLoopback(server.port());
+  ASSERT_GE(fd, 0);
   std::string upgrade =
       "GET / HTTP/1.1\r\nHost: a\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
       "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\nSec-WebSocket-Protocol: ocpp1.6\r\n\r\n";
