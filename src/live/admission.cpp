@@ -78,7 +78,7 @@ void Hub::admit(Session& session, net::UpgradeRequest& request) {
                       known != clients_.end() && pathNames(withoutTrailingSlash(request.path()), id);
     if (wellFormed && base::constantTimeEqual(digest, known->second)) {
       bool connected = std::any_of(runs_.begin(), runs_.end(), [&](const CapturePtr& capture) {
-        return capture->run.id == id && (capture->run.state == "Connected" || capture->run.state == "Connecting");
+        return capture->run.id == id && activeRun(capture->run);
       });
       reason = connected ? "Already connected" : "";
     }

@@ -26,6 +26,9 @@ struct Capture {
   std::string buf;
 };
 
+// Admitted and not yet ended: the run holds its station ID.
+inline bool activeRun(const Run& run) { return run.state == "Connected" || run.state == "Connecting"; }
+
 inline constexpr std::size_t maxLines = 10000;
 inline constexpr std::size_t maxLineBytes = 65536;
 inline constexpr std::size_t maxRecordingBytes = 2'097'152;

@@ -12,8 +12,6 @@ namespace {
 
 constexpr std::size_t maxStations = 8;
 
-bool live(const std::string& state) { return state == "Connected" || state == "Connecting"; }
-
 }  // namespace
 
 Hub::Hub(HubTimings timings) : timings_(timings) {}
@@ -110,7 +108,7 @@ void Hub::stopSession(const Session* session, const std::string& reason) {
   address_.clear();
   doctor_ = reason;
   for (auto& capture : runs_)
-    if (live(capture->run.state)) capture->run.state = "Stopped";
+    if (activeRun(capture->run)) capture->run.state = "Stopped";
 }
 
 void Hub::reapSessions() {
