@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "live/listed.h"
 #include "live/protocols.h"
 
 namespace ohmbrook::live {
@@ -16,13 +17,6 @@ constexpr std::array<std::string_view, 15> ocpp16ErrorCodes = {
     "ConnectorLockFailure", "EVCommunicationError", "GroundFailure",     "HighTemperature", "InternalError",
     "LocalListConflict",    "OtherError",           "OverCurrentFailure", "OverVoltage",    "PowerMeterFailure",
     "PowerSwitchFailure",   "ReaderFailure",        "ResetFailure",       "UnderVoltage",   "WeakSignal"};
-
-template <std::size_t N>
-bool oneOf(const std::array<std::string_view, N>& list, std::string_view text) {
-  for (auto item : list)
-    if (item == text) return true;
-  return false;
-}
 
 // A whole number from 0 to 2147483647.
 std::optional<std::int64_t> portNumber(const base::Json& payload, const char* name) {
@@ -39,11 +33,9 @@ std::string textMember(const base::Json& payload, const char* name) {
 }
 
 std::string ocpp16ErrorCode(const base::Json& payload) {
-  auto it = payload.find("errorCode");
-  if (it == payload.end() || !it->is_string()) return {};
-  const std::string& code = it->get_ref<const std::string&>();
+  std::string code = textMember(payload, "errorCode");
   if (code.empty() || code == "NoError") return {};
-  return oneOf(ocpp16ErrorCodes, code) ? code : "Unknown";
+  return listed(ocpp16ErrorCodes, code) ? code : "Unknown";
 }
 
 void observeStatus(Capture& capture, const base::Json& payload) {
@@ -60,7 +52,7 @@ void observeStatus(Capture& capture, const base::Json& payload) {
     evse = *evseId;
     state = textMember(payload, "connectorStatus");
   }
-  if (!oneOf(connectorStates, state)) return;
+  if (!listed(connectorStates, state)) return;
   auto key = std::make_pair(evse, *connector);
   if (!capture.ports.count(key) && capture.ports.size() >= maxPorts) return;
   capture.ports[key] = Port{evse, *connector, state, ocpp16 ? ocpp16ErrorCode(payload) : std::string()};
@@ -79,8 +71,7 @@ void observe(Capture& capture, const Frame& frame, const std::string& kind, base
     ++capture.securityEvents;
   } else if (kind == "Authorize" && !ocpp16) {
     auto token = payload.find("idToken");
-    if (token != payload.end() && token->is_object() && textMember(*token, "type") == "eMAID" &&
-        token->find("type")->is_string())
+    if (token != payload.end() && token->is_object() && textMember(*token, "type") == "eMAID")
       capture.contract = contractCheck(payload, *token, time);
   } else if (kind == "Heartbeat") {
     capture.beat = time;
