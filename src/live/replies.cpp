@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "live/listed.h"
 #include "live/protocols.h"
 #include "live/station_rules.h"
 
@@ -21,13 +22,6 @@ constexpr std::array<std::string_view, 9> emptyOn2x = {
     "ReportChargingProfiles", "ReservationStatusUpdate", "PublishFirmwareStatusNotification"};
 constexpr std::array<std::string_view, 4> emptyOn21 = {"NotifyDERAlarm", "ReportDERControl", "NotifyDERStartStop",
                                                        "NotifyPriorityCharging"};
-
-template <std::size_t N>
-bool listed(const std::array<std::string_view, N>& list, std::string_view action) {
-  for (auto item : list)
-    if (item == action) return true;
-  return false;
-}
 
 Json blocked() { return Json{{"status", "Blocked"}}; }
 
