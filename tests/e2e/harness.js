@@ -1,7 +1,7 @@
 // Shared set-up of the browser tests: the real serve shell, a plain static server, Debian chromium.
 import { spawn } from 'node:child_process';
 import { createReadStream, existsSync, mkdirSync, statSync } from 'node:fs';
-import { createServer } from 'node:http';
+import { createServer, request } from 'node:http';
 import { dirname, extname, join, normalize, resolve } from 'node:path';
 import { createInterface } from 'node:readline';
 import { after, before } from 'node:test';
@@ -91,8 +91,7 @@ export function suiteShells() {
 }
 
 // Raw HTTP against the serve shell, for the checks a browser would not let us make.
-export async function rawRequest(port, { method = 'GET', path = '/', headers = {}, body } = {}) {
-  const { request } = await import('node:http');
+export function rawRequest(port, { method = 'GET', path = '/', headers = {}, body } = {}) {
   return new Promise((done, fail) => {
     const req = request({ host: '127.0.0.1', port, method, path, headers, setHost: !('Host' in headers) }, (res) => {
       let text = '';
