@@ -1,6 +1,16 @@
 #include "live/status_records.h"
 
 namespace ohmbrook::live {
+namespace {
+
+template <class Record>
+base::Json encodeEach(const std::vector<Record>& records) {
+  base::Json out = base::Json::array();
+  for (const auto& record : records) out.push_back(encodeValue(record));
+  return out;
+}
+
+}  // namespace
 
 void putEventCounts(base::Json& out, const EventCounts& counts) {
   if (counts.events != 0) out["events"] = counts.events;
@@ -8,11 +18,7 @@ void putEventCounts(base::Json& out, const EventCounts& counts) {
   if (counts.resultErrors != 0) out["resultErrors"] = counts.resultErrors;
 }
 
-base::Json encodePorts(const std::vector<Port>& ports) {
-  base::Json out = base::Json::array();
-  for (const auto& port : ports) out.push_back(encodeValue(port));
-  return out;
-}
+base::Json encodePorts(const std::vector<Port>& ports) { return encodeEach(ports); }
 
 base::Json encodeValue(const Port& port) {
   base::Json out = base::Json::object();
@@ -52,9 +58,7 @@ base::Json encodeValue(const Status& status) {
   out["remaining"] = status.remaining;
   out["address"] = status.address;
   out["doctor"] = status.doctor;
-  base::Json runs = base::Json::array();
-  for (const auto& run : status.runs) runs.push_back(encodeValue(run));
-  out["runs"] = std::move(runs);
+  out["runs"] = encodeEach(status.runs);
   return out;
 }
 
