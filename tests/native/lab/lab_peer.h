@@ -1,11 +1,6 @@
 // A hand-driven station against a lab run's one-shot server, over the real loopback connection.
 #pragma once
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <memory>
 #include <stdexcept>
@@ -16,6 +11,7 @@
 #include "lab/capture_line.h"
 #include "lab/one_shot_server.h"
 #include "net/dial.h"
+#include "net/raw_exchange.h"
 
 namespace ohmbrook::lab::testing {
 
@@ -70,24 +66,7 @@ class LabPeer {
   std::unique_ptr<Server> server_;
 };
 
-// Sends raw bytes to a local port and returns all the peer answers until it closes.
-inline std::string rawExchange(std::uint16_t port, const std::string& request) {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(port);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  timeval limit{30, 0};
-  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-  std::string reply;
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-      ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
-    char buffer[4096];
-    for (ssize_t n; (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0;) reply.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return reply;
-}
+using ohmbrook::testing::rawExchange;
 
 inline std::uint16_t portOf(const std::string& url) {
   auto colon = url.rfind(':');
