@@ -15,8 +15,6 @@ Json statusNotification(const char* connectorStatus, const std::string& at) {
   return {{"connectorId", 1}, {"connectorStatus", connectorStatus}, {"evseId", 1}, {"timestamp", at}};
 }
 
-Json idToken() { return {{"idToken", idTag}, {"type", "Local"}}; }
-
 // One TransactionEvent call; a reply with idTokenInfo must accept the token.
 void sendEvent(StationEndpoint& station, Json payload) {
   Json reply = station.call("TransactionEvent", std::move(payload));
@@ -36,7 +34,7 @@ void charge201(StationEndpoint& station, const std::string& name) {
   station.call("Heartbeat", Json::object());
   station.call("StatusNotification", statusNotification("Occupied", t));
 
-  Json authorized = station.call("Authorize", {{"idToken", idToken()}});
+  Json authorized = station.call("Authorize", {{"idToken", localIdToken()}});
   const Json& tokenInfo = inner(authorized, "idTokenInfo");
   if (isText(tokenInfo, "status", "Blocked")) {
     station.call("StatusNotification", statusNotification("Available", t));

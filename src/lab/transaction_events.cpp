@@ -29,13 +29,15 @@ Json sampledValues(const std::string& eventType, std::int64_t registerWh, std::i
 
 }  // namespace
 
+Json localIdToken() { return {{"idToken", idTag}, {"type", "Local"}}; }
+
 std::string randomBase32Id() { return base::randomText(26, "ABCDEFGHIJKLMNOPQRSTUVWXYZ234567"); }
 
 Json TransactionEvents::next(const std::string& eventType, const std::string& triggerReason,
                              const std::string& chargingState, const std::string& stoppedReason,
                              std::int64_t registerWh, std::int64_t powerW, const std::string& at) {
   Json payload = {{"eventType", eventType}, {"evse", {{"connectorId", 1}, {"id", 1}}}};
-  if (eventType == "Started") payload["idToken"] = {{"idToken", idTag}, {"type", "Local"}};
+  if (eventType == "Started") payload["idToken"] = localIdToken();
   Json meterValue = {{"sampledValue", sampledValues(eventType, registerWh, powerW)}, {"timestamp", at}};
   payload["meterValue"] = Json::array({std::move(meterValue)});
   payload["seqNo"] = seqNo_++;

@@ -11,6 +11,9 @@ namespace ohmbrook::lab {
 // 26 characters of the RFC 4648 base32 alphabet, 130 bits from the secure source.
 std::string randomBase32Id();
 
+// The lab's tag as an OCPP 2.0.1 IdToken, in Authorize and in the Started event alike.
+base::Json localIdToken();
+
 class TransactionEvents {
  public:
   explicit TransactionEvents(std::string transactionId) : transactionId_(std::move(transactionId)) {}
