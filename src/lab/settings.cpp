@@ -12,12 +12,10 @@ bool withinBounds(const Settings& s) {
 void decodeValue(const base::Json& json, Settings& out) {
   base::requireObject(json);
   Settings settings;
-  if (json.is_object()) {
-    base::readMember(json, "peakW", settings.peakW);
-    base::readMember(json, "interval", settings.interval);
-    base::readMember(json, "sample", settings.sample);
-    base::readMember(json, "delayMS", settings.delayMS);
-  }
+  base::readMember(json, "peakW", settings.peakW);
+  base::readMember(json, "interval", settings.interval);
+  base::readMember(json, "sample", settings.sample);
+  base::readMember(json, "delayMS", settings.delayMS);
   out = settings;
 }
 
