@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <thread>
 
 #include "lab/error.h"
 #include "lab/server_rules.h"
 #include "lab/station_scripts.h"
 #include "net/dial.h"
+#include "net/test_server.h"
 #include "recording_lines.h"
 
 namespace ohmbrook::lab {
@@ -21,24 +21,17 @@ using Tamper = std::function<void(const std::string& action, net::Message& reply
 
 class RogueCentralSystem {
  public:
-  RogueCentralSystem(const char* runName, Tamper tamper) : scenario_(*parseScenario(runName)), tamper_(std::move(tamper)) {
-    net::WebSocketServerOptions options;
-    options.address = "127.0.0.1";
-    auto [http, error] = net::WebSocketServer::listen(options, [this](net::UpgradeRequest& request) { serve(request); });
-    if (!http) throw std::runtime_error(error.text);
-    http_ = std::move(http);
-    thread_ = std::thread([this] { http_->serve(); });
-  }
-  ~RogueCentralSystem() {
-    context_.cancel();
-    http_->close();
-    thread_.join();
-  }
+  RogueCentralSystem(const char* runName, Tamper tamper)
+      : scenario_(*parseScenario(runName)),
+        tamper_(std::move(tamper)),
+        http_([this](net::UpgradeRequest& request) { serve(request); }) {}
+  // Ends the served connection before the server waits for its thread.
+  ~RogueCentralSystem() { context_.cancel(); }
 
   // Runs the station script on a fresh connection; empty when it ran to its end.
   Error charge(std::string* recording = nullptr) {
     net::DialOptions dialing;
-    dialing.url = "ws://" + http_->localAddress() + "/LAB-01";
+    dialing.url = http_.url("ws", "/LAB-01");
     dialing.deadline = net::Clock::now() + std::chrono::seconds(30);
     dialing.subprotocol = scenario_.subprotocol;
     net::DialResult dialed = net::dial(context_, dialing);
@@ -77,8 +70,7 @@ class RogueCentralSystem {
   base::Context context_ = base::Context::background().withTimeout(std::chrono::seconds(60));
   Scenario scenario_;
   Tamper tamper_;
-  std::unique_ptr<net::WebSocketServer> http_;
-  std::thread thread_;
+  ohmbrook::testing::TestServer http_;
 };
 
 // Replaces the reply to `action` with `text`, "%ID%" standing for the call's id.
