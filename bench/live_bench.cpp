@@ -154,10 +154,12 @@ bool startHubs(std::vector<std::unique_ptr<live::Hub>>& running, Target& target,
   return true;
 }
 
-std::string keyPem(EVP_PKEY* key) {
+// What `write` puts into a memory BIO, as text; empty when it fails.
+template <class Write>
+std::string pemText(Write write) {
   BIO* bio = BIO_new(BIO_s_mem());
   std::string out;
-  if (bio && PEM_write_bio_PrivateKey(bio, key, nullptr, nullptr, 0, nullptr, nullptr) == 1) {
+  if (bio && write(bio) == 1) {
     char* data = nullptr;
     long length = BIO_get_mem_data(bio, &data);
     out.assign(data, static_cast<std::size_t>(length));
@@ -166,16 +168,12 @@ std::string keyPem(EVP_PKEY* key) {
   return out;
 }
 
+std::string keyPem(EVP_PKEY* key) {
+  return pemText([key](BIO* bio) { return PEM_write_bio_PrivateKey(bio, key, nullptr, nullptr, 0, nullptr, nullptr); });
+}
+
 std::string certificatePem(X509* certificate) {
-  BIO* bio = BIO_new(BIO_s_mem());
-  std::string out;
-  if (bio && PEM_write_bio_X509(bio, certificate) == 1) {
-    char* data = nullptr;
-    long length = BIO_get_mem_data(bio, &data);
-    out.assign(data, static_cast<std::size_t>(length));
-  }
-  BIO_free(bio);
-  return out;
+  return pemText([certificate](BIO* bio) { return PEM_write_bio_X509(bio, certificate); });
 }
 
 // The node server as a child process: its port, and the pipe whose closing ends it.
