@@ -5,6 +5,8 @@
 #include <cstring>
 #include <limits>
 
+#include "base/utf8.h"
+
 namespace ohmbrook::base {
 namespace {
 
@@ -12,25 +14,6 @@ void appendHex4(std::string& out, unsigned value) {
   static const char digits[] = "0123456789abcdef";
   out += "\\u";
   for (int shift = 12; shift >= 0; shift -= 4) out += digits[(value >> shift) & 0xF];
-}
-
-// Length of the valid UTF-8 sequence at s[i], or 0 when it is not one.
-std::size_t utf8Length(std::string_view s, std::size_t i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  unsigned char c = byte(i);
-  std::size_t n = c < 0xC2 ? 0 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : c < 0xF5 ? 4 : 0;
-  if (n == 0 || i + n > s.size()) return 0;
-  for (std::size_t k = 1; k < n; ++k)
-    if ((byte(i + k) & 0xC0) != 0x80) return 0;
-  if (n == 3) {
-    if (c == 0xE0 && byte(i + 1) < 0xA0) return 0;  // overlong
-    if (c == 0xED && byte(i + 1) >= 0xA0) return 0;  // surrogate
-  }
-  if (n == 4) {
-    if (c == 0xF0 && byte(i + 1) < 0x90) return 0;
-    if (c == 0xF4 && byte(i + 1) >= 0x90) return 0;
-  }
-  return n;
 }
 
 void writeString(std::string& out, std::string_view s) {
@@ -52,7 +35,7 @@ void writeString(std::string& out, std::string_view s) {
       ++i;
       continue;
     }
-    std::size_t n = utf8Length(s, i);
+    std::size_t n = utf8SequenceLength(s, i);
     if (n == 0) {  // invalid byte: replacement character, as readers would show it
       out += "\xEF\xBF\xBD";
       ++i;

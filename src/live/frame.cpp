@@ -3,39 +3,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/utf8.h"
+
 namespace ohmbrook::live {
 namespace {
-
-// Length of a valid UTF-8 sequence at text[i], 0 when the byte starts none.
-std::size_t sequenceLength(std::string_view text, std::size_t i) {
-  auto at = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  unsigned char lead = at(i);
-  std::size_t length = lead < 0x80 ? 1 : lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
-  if (length <= 1 || i + length > text.size()) return length == 1 ? 1 : 0;
-  for (std::size_t k = 1; k < length; ++k)
-    if ((at(i + k) & 0xC0) != 0x80) return 0;
-  unsigned char second = at(i + 1);
-  if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0) || (lead == 0xF0 && second < 0x90) ||
-      (lead == 0xF4 && second >= 0x90))
-    return 0;
-  return length;
-}
-
-std::string replaceInvalidUtf8(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
-    std::size_t length = sequenceLength(text, i);
-    if (length == 0) {
-      out += "\xEF\xBF\xBD";
-      ++i;
-    } else {
-      out.append(text.substr(i, length));
-      i += length;
-    }
-  }
-  return out;
-}
 
 bool tooDeep(const base::Json& value, std::size_t depth) {
   if (depth >= maxFrameDepth) return true;
@@ -69,7 +40,7 @@ std::optional<Frame> decodeFrame(std::string_view text) {
   base::Json value;
   try {
     // Parsing deeper than the frame limit is never needed; the bound keeps hostile nesting cheap.
-    value = base::parseJson(replaceInvalidUtf8(text), maxFrameDepth + 1);
+    value = base::parseJson(base::replaceInvalidUtf8(text), maxFrameDepth + 1);
   } catch (const base::JsonError&) {
     return std::nullopt;
   }
