@@ -30,8 +30,8 @@ std::optional<std::string> percentDecode(std::string_view text) {
 
 }  // namespace
 
-UpgradeRequest::UpgradeRequest(Backend& backend, PeerCertificate peer, bool tls)
-    : backend_(backend), peer_(std::move(peer)), tls_(tls) {}
+UpgradeRequest::UpgradeRequest(Backend& backend, PeerCertificate peer)
+    : backend_(backend), peer_(std::move(peer)) {}
 
 const std::string& UpgradeRequest::method() const { return backend_.method; }
 const std::string& UpgradeRequest::target() const { return backend_.target; }

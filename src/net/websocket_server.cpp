@@ -66,7 +66,7 @@ class Connection final : public UpgradeRequest::Backend {
       peer = peerCertificate(stream_->native_handle());
     }
     if (!readHead(headDeadline)) return;
-    UpgradeRequest request(*this, std::move(peer), isTls<Stream>);
+    UpgradeRequest request(*this, std::move(peer));
     handler(request);
   }
 

@@ -47,7 +47,7 @@ struct WebSocketServerOptions {
 class UpgradeRequest {
  public:
   class Backend;
-  UpgradeRequest(Backend& backend, PeerCertificate peer, bool tls);
+  UpgradeRequest(Backend& backend, PeerCertificate peer);
 
   const std::string& method() const;
   const std::string& target() const;  // as sent
@@ -57,7 +57,6 @@ class UpgradeRequest {
   // Every field of that name joined by ", "; absent when there is none.
   std::optional<std::string> header(std::string_view name) const;
   std::optional<BasicCredentials> basicAuth() const;
-  bool tls() const { return tls_; }
   const PeerCertificate& peer() const { return peer_; }
 
   // Plain-text answer; the connection closes afterwards.
@@ -69,7 +68,6 @@ class UpgradeRequest {
  private:
   Backend& backend_;
   PeerCertificate peer_;
-  bool tls_;
 };
 
 using UpgradeHandler = std::function<void(UpgradeRequest&)>;
