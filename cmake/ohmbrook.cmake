@@ -3,7 +3,12 @@
 function(ohmbrook_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
                          -Wold-style-cast -Wcast-align -Wunused -Woverloaded-virtual
-                         -Wdouble-promotion -Wformat=2 -Werror)
+                         -Wdouble-promotion -Wformat=2)
+  # Errors for our own code in the project's scripts and CI; a plain cmake build of a newer or
+  # older compiler's new warnings still succeeds.
+  if(OHMBROOK_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 # ohmbrook_package(name DEPS ... [EXCLUDE file ...]): src/<name>/**/*.cpp as ohmbrook_<name>.

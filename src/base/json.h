@@ -1,12 +1,14 @@
 // One JSON writer and reader for everything the native side exchanges.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -40,6 +42,28 @@ Json sortedObject(const Map& map) {
   Json out = Json::object();
   for (auto& [key, value] : sorted) out[key] = value;
   return out;
+}
+
+// The same value with object members sorted by name at every level; `leaf` maps every value
+// that is neither an object nor an array.
+template <class Leaf>
+Json withSortedMembers(const Json& value, const Leaf& leaf) {
+  if (value.is_array()) {
+    Json out = Json::array();
+    for (const auto& item : value) out.push_back(withSortedMembers(item, leaf));
+    return out;
+  }
+  if (!value.is_object()) return leaf(value);
+  std::vector<std::pair<std::string_view, const Json*>> members;
+  members.reserve(value.size());
+  for (auto it = value.begin(); it != value.end(); ++it) members.emplace_back(it.key(), &it.value());
+  std::sort(members.begin(), members.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  Json out = Json::object();
+  for (const auto& [name, member] : members) out[std::string(name)] = withSortedMembers(*member, leaf);
+  return out;
+}
+inline Json withSortedMembers(const Json& value) {
+  return withSortedMembers(value, [](const Json& leaf) { return leaf; });
 }
 
 // Typed reading. A wrong JSON type throws JsonError naming what was expected.

@@ -1,29 +1,8 @@
 #include "lab/capture_line.h"
 
-#include <algorithm>
 #include <chrono>
-#include <utility>
-#include <vector>
 
 namespace ohmbrook::lab {
-namespace {
-
-base::Json sortedMembers(const base::Json& value) {
-  if (value.is_array()) {
-    base::Json out = base::Json::array();
-    for (const auto& item : value) out.push_back(sortedMembers(item));
-    return out;
-  }
-  if (!value.is_object()) return value;
-  std::vector<std::pair<std::string, const base::Json*>> members;
-  for (auto it = value.begin(); it != value.end(); ++it) members.emplace_back(it.key(), &it.value());
-  std::sort(members.begin(), members.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  base::Json out = base::Json::object();
-  for (const auto& [name, member] : members) out[name] = sortedMembers(*member);
-  return out;
-}
-
-}  // namespace
 
 const char* roleName(Role role) { return role == Role::station ? "station" : "server"; }
 
@@ -40,6 +19,6 @@ std::string captureLine(Role from, std::string_view frame, std::string_view ts) 
   return line;
 }
 
-std::string encodeFrame(const base::Json& frame) { return base::writeJson(sortedMembers(frame)); }
+std::string encodeFrame(const base::Json& frame) { return base::writeJson(base::withSortedMembers(frame)); }
 
 }  // namespace ohmbrook::lab

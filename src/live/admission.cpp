@@ -3,7 +3,7 @@
 
 #include "live/hub.h"
 #include "live/hub_session.h"
-#include "live/protocols.h"
+#include "net/ocpp_protocols.h"
 #include "net/websocket_server.h"
 
 namespace ohmbrook::live {
@@ -30,7 +30,7 @@ std::optional<std::string> chooseProtocol(const std::optional<std::string>& offe
     rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
     auto first = token.find_first_not_of(" \t");
     token = first == std::string_view::npos ? std::string_view() : token.substr(first, token.find_last_not_of(" \t") - first + 1);
-    for (auto protocol : supportedProtocols)
+    for (auto protocol : net::supportedProtocols)
       if (token == protocol) return std::string(protocol);
   }
   return std::nullopt;

@@ -1,8 +1,5 @@
 #include "live/frame.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "base/utf8.h"
 
 namespace ohmbrook::live {
@@ -19,21 +16,10 @@ bool tooDeep(const base::Json& value, std::size_t depth) {
 }  // namespace
 
 base::Json canonical(const base::Json& value) {
-  if (value.is_number()) return value.get<double>();
-  if (value.is_array()) {
-    base::Json out = base::Json::array();
-    for (const auto& item : value) out.push_back(canonical(item));
-    return out;
-  }
-  if (value.is_object()) {
-    std::vector<std::string> names;
-    for (const auto& [name, item] : value.items()) names.push_back(name);
-    std::sort(names.begin(), names.end());
-    base::Json out = base::Json::object();
-    for (const auto& name : names) out[name] = canonical(value[name]);
-    return out;
-  }
-  return value;
+  return base::withSortedMembers(value, [](const base::Json& leaf) -> base::Json {
+    if (leaf.is_number()) return leaf.get<double>();
+    return leaf;
+  });
 }
 
 std::optional<Frame> decodeFrame(std::string_view text) {

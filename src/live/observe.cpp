@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "live/listed.h"
-#include "live/protocols.h"
+#include "net/ocpp_protocols.h"
 
 namespace ohmbrook::live {
 namespace {
@@ -41,7 +41,7 @@ std::string ocpp16ErrorCode(const base::Json& payload) {
 void observeStatus(Capture& capture, const base::Json& payload) {
   auto connector = portNumber(payload, "connectorId");
   if (!connector) return;
-  bool ocpp16 = isOcpp16(capture.run.protocol);
+  bool ocpp16 = net::isOcpp16(capture.run.protocol);
   std::int64_t evse = 0;
   std::string state;
   if (ocpp16) {
@@ -63,7 +63,7 @@ void observeStatus(Capture& capture, const base::Json& payload) {
 void observe(Capture& capture, const Frame& frame, const std::string& kind, base::Nanos time) {
   if (frame.size() != 4 || !isMessageType(frame, 2)) return;
   const base::Json& payload = frame[3];
-  bool ocpp16 = isOcpp16(capture.run.protocol);
+  bool ocpp16 = net::isOcpp16(capture.run.protocol);
   if (kind == "NotifyEvent" && !ocpp16) {
     auto data = payload.find("eventData");
     if (data != payload.end() && data->is_array()) capture.events += static_cast<std::int64_t>(data->size());

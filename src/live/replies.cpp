@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "live/listed.h"
-#include "live/protocols.h"
+#include "net/ocpp_protocols.h"
 #include "live/station_rules.h"
 
 namespace ohmbrook::live {
@@ -28,7 +28,7 @@ Json blocked() { return Json{{"status", "Blocked"}}; }
 // The CALLRESULT payload, or nothing when the table has no entry for this protocol.
 std::optional<Json> payloadFor(const std::string& action, const std::string& protocol, const Json& request,
                                const std::string& currentTime) {
-  bool v16 = isOcpp16(protocol);
+  bool v16 = net::isOcpp16(protocol);
   if (action == "BootNotification") return Json{{"currentTime", currentTime}, {"interval", 30}, {"status", "Accepted"}};
   if (action == "Heartbeat") return Json{{"currentTime", currentTime}};
   if (action == "Authorize") return v16 ? Json{{"idTagInfo", blocked()}} : Json{{"idTokenInfo", blocked()}};
@@ -39,7 +39,7 @@ std::optional<Json> payloadFor(const std::string& action, const std::string& pro
   }
   if (action == "StopTransaction" && v16) return Json::object();
   if (listed(emptyOnAll, action) || (v16 && listed(emptyOn16, action)) || (!v16 && listed(emptyOn2x, action)) ||
-      (isOcpp21(protocol) && listed(emptyOn21, action)))
+      (net::isOcpp21(protocol) && listed(emptyOn21, action)))
     return Json::object();
   return std::nullopt;
 }
@@ -47,13 +47,13 @@ std::optional<Json> payloadFor(const std::string& action, const std::string& pro
 }  // namespace
 
 bool resultError(const Frame& frame, const std::string& protocol) {
-  return isOcpp21(protocol) && frame.size() == 5 && isMessageType(frame, 5) && frame[2].is_string() &&
+  return net::isOcpp21(protocol) && frame.size() == 5 && isMessageType(frame, 5) && frame[2].is_string() &&
          validActionName(frame[2].get_ref<const std::string&>()) && frame[3].is_string();
 }
 
 CentralAnswer centralReply(const std::string& protocol, const Frame& request, const std::string& currentTime) {
   const std::string& action = request[2].get_ref<const std::string&>();
-  bool v16 = isOcpp16(protocol);
+  bool v16 = net::isOcpp16(protocol);
   if ((action == "StopTransaction" && !v16) || (action == "TransactionEvent" && v16))
     return {std::nullopt, "Check OCPP version"};
   auto payload = payloadFor(action, protocol, request[3], currentTime);

@@ -4,7 +4,7 @@
 #include "base/rfc3339.h"
 #include "live/hub.h"
 #include "live/hub_session.h"
-#include "live/protocols.h"
+#include "net/ocpp_protocols.h"
 #include "live/replies.h"
 #include "live/station_rules.h"
 
@@ -16,7 +16,7 @@ std::string currentTime() {
 }
 
 bool isRequest(const Frame& frame, const std::string& protocol) {
-  return frame.size() == 4 && (isMessageType(frame, 2) || (isOcpp21(protocol) && isMessageType(frame, 6))) &&
+  return frame.size() == 4 && (isMessageType(frame, 2) || (net::isOcpp21(protocol) && isMessageType(frame, 6))) &&
          frame[2].is_string() && validActionName(frame[2].get_ref<const std::string&>());
 }
 

@@ -1,10 +1,10 @@
-// The OCPP subprotocols the live code speaks, in their significant order.
+// The OCPP subprotocols the hub and the lab speak, in their significant order.
 #pragma once
 
 #include <array>
 #include <string_view>
 
-namespace ohmbrook::live {
+namespace ohmbrook::net {
 
 inline constexpr std::array<std::string_view, 3> supportedProtocols = {"ocpp1.6", "ocpp2.0.1", "ocpp2.1"};
 
@@ -12,4 +12,4 @@ inline constexpr std::array<std::string_view, 3> supportedProtocols = {"ocpp1.6"
 inline bool isOcpp16(std::string_view protocol) { return protocol == supportedProtocols[0]; }
 inline bool isOcpp21(std::string_view protocol) { return protocol == supportedProtocols[2]; }
 
-}  // namespace ohmbrook::live
+}  // namespace ohmbrook::net
