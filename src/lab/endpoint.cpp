@@ -8,8 +8,8 @@ Endpoint::Endpoint(const base::Context& run, net::WebSocket& socket, const Setti
     : run_(run), socket_(socket), settings_(settings) {}
 
 net::Clock::time_point socketDeadline(const base::Context& run) {
-  if (auto deadline = run.deadline()) return *deadline + std::chrono::seconds(1);
-  return net::Clock::now() + std::chrono::hours(1);
+  if (auto deadline = run.deadline()) return *deadline + socketGrace;
+  return net::Clock::now() + socketFallback;
 }
 
 void Endpoint::record(Role who, std::string_view frame) { recording_ += captureLine(who, frame, timestamp()); }

@@ -8,15 +8,14 @@
 #include "base/json.h"
 #include "lab/capture_line.h"
 #include "lab/error.h"
+#include "lab/limits.h"
 #include "lab/settings.h"
 #include "net/websocket.h"
 
 namespace ohmbrook::lab {
 
-inline constexpr std::size_t messageLimit = 65536;
-
-// The socket's own limit for an operation under `run`: a second past the run's deadline, so that
-// the run context ends it first and the run reports the context's deadline error.
+// The socket's own limit for an operation under `run`: socketGrace past the run's deadline, so
+// that the run context ends it first and the run reports the context's deadline error.
 net::Clock::time_point socketDeadline(const base::Context& run);
 
 class Endpoint {

@@ -2,6 +2,7 @@
 
 #include "base/encoding.h"
 #include "lab/endpoint.h"
+#include "lab/limits.h"
 #include "lab/request_loop.h"
 #include "lab/server_rules.h"
 #include "lab/transaction_events.h"
@@ -60,8 +61,8 @@ base::Expected<std::unique_ptr<Server>, Error> listenConfigured(const base::Cont
   net::WebSocketServerOptions options;
   options.address = "127.0.0.1";
   options.port = 0;
-  options.headerTimeout = std::chrono::seconds(2);
-  options.maxHeaderBytes = 8192;
+  options.headerTimeout = headerTimeout;
+  options.maxHeaderBytes = maxHeaderBytes;
   auto [http, error] = net::WebSocketServer::listen(std::move(options),
                                                     [raw = server.get()](net::UpgradeRequest& request) { raw->handle(request); });
   if (!http) return failNetwork(error);

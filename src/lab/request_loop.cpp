@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "lab/limits.h"
 #include "lab/payload.h"
 
 namespace ohmbrook::lab {

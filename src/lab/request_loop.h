@@ -6,8 +6,6 @@
 
 namespace ohmbrook::lab {
 
-inline constexpr int maxRequests = 64;
-
 // Succeeds when the station closes with 1000; anything else is the loop's error.
 base::Expected<void, Error> serveRequests(Endpoint& server, ServerRules& rules);
 

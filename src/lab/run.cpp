@@ -2,6 +2,7 @@
 
 #include "lab/endpoint.h"
 #include "lab/lab.h"
+#include "lab/limits.h"
 #include "lab/one_shot_server.h"
 #include "lab/scenario.h"
 #include "lab/station_scripts.h"
@@ -9,8 +10,6 @@
 
 namespace ohmbrook::lab {
 namespace {
-
-constexpr auto runLimit = std::chrono::seconds(15);
 
 // Ends the run context when the run returns, after everything declared later is gone.
 struct ContextRelease {
