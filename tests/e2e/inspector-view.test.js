@@ -210,10 +210,16 @@ describe('playback', () => {
     assert.equal(await page.textContent('#play'), '▶ Replay');
   });
 
-  test('stops on a row click, a search, a dialog, a hidden page, the slider and a source switch', async () => {
+  test('stops on a row click, the arrow keys, the pair jump, a filter, a search, a dialog, a hidden page, the slider and a source switch', async () => {
     const { page } = tab;
     const stops = [
       () => page.click('#l2'),
+      async () => {
+        await page.focus('#l1');
+        await page.keyboard.press('ArrowDown');
+      },
+      () => page.click('#pair'),
+      () => page.click('#all'),
       () => page.fill('#search', 'heart'),
       () => page.click('#help'),
       () => page.evaluate(() => {
@@ -240,6 +246,22 @@ describe('playback', () => {
     await waitText(page, '#name', 'Normal charge');
     assert.equal(await page.isVisible('#playback'), false);
     assert.equal(await page.textContent('#source'), 'EXAMPLE　 /　 CP-017　 /　 CONNECTOR 1');
+  });
+
+  test('turning a page stops it on the first row of the new page', async () => {
+    const { page } = tab;
+    const lines = [];
+    for (let i = 0; i < 65; i++) {
+      const ts = new Date(Date.UTC(2026, 10, 17, 8, 40, i)).toISOString();
+      lines.push(JSON.stringify({ ts, from: 'station', frame: [2, 'hb-' + i, 'Heartbeat', {}] }));
+      lines.push(JSON.stringify({ ts, from: 'server', frame: [3, 'hb-' + i, { currentTime: ts }] }));
+    }
+    await loadLab(page, { text: lines.join('\n'), live: false, scenario: 'normal' });
+    await play(page);
+    await page.click('#next');
+    assert.equal(await page.textContent('#play'), '▶ Replay');
+    assert.equal(await page.textContent('#positionText'), '121 / 130');
+    assert.equal(await page.textContent('#line'), 'LINE 121　 /　 CALL');
   });
 
   test('a live fault run of OCPP 2.0.1 is titled "Connector fault"', async () => {
