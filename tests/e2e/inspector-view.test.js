@@ -4,6 +4,7 @@ import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { example } from '../../ui/analyze.js';
+import { recordings } from '../../ui/recordings.js';
 import { artifactDir, root, suiteShells } from './harness.js';
 import { chooseFile, openInspector, scratchFile, waitNote, waitText } from './inspector-page.js';
 
@@ -262,6 +263,21 @@ describe('playback', () => {
     assert.equal(await page.textContent('#play'), '▶ Replay');
     assert.equal(await page.textContent('#positionText'), '121 / 130');
     assert.equal(await page.textContent('#line'), 'LINE 121　 /　 CALL');
+  });
+
+  test('a recorded lab run opens on its first flagged row with the bar (screenshot)', async () => {
+    const { page } = tab;
+    const { station, server } = recordings.gap;
+    await page.evaluate(async ({ station, server }) => {
+      const { analyze } = await import('/analyze.js');
+      const { showLab } = await import('/inspector/source.js');
+      showLab({ station: analyze(station), server: analyze(server), live: false, scenario: 'gap' });
+    }, { station, server });
+    assert.equal(await page.textContent('#name'), 'Missing reply');
+    assert.ok(await page.$eval('#l19', (b) => b.classList.contains('active') && b.classList.contains('warning')));
+    assert.equal(await page.textContent('#why'), 'No reply in capture');
+    assert.equal(await page.textContent('#positionText'), '19 / 35');
+    await page.screenshot({ path: join(artifactDir, 'inspector-playback.png') });
   });
 
   test('a live fault run of OCPP 2.0.1 is titled "Connector fault"', async () => {
