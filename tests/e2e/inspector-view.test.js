@@ -249,7 +249,7 @@ describe('playback', () => {
     assert.equal(await page.textContent('#source'), 'EXAMPLE　 /　 CP-017　 /　 CONNECTOR 1');
   });
 
-  test('turning a page stops it on the first row of the new page', async () => {
+  test('turning a page goes on playing from the first row of the new page', async () => {
     const { page } = tab;
     const lines = [];
     for (let i = 0; i < 65; i++) {
@@ -260,9 +260,9 @@ describe('playback', () => {
     await loadLab(page, { text: lines.join('\n'), live: false, scenario: 'normal' });
     await play(page);
     await page.click('#next');
-    assert.equal(await page.textContent('#play'), '▶ Replay');
-    assert.equal(await page.textContent('#positionText'), '121 / 130');
+    assert.equal(await page.textContent('#play'), 'Ⅱ Pause');
     assert.equal(await page.textContent('#line'), 'LINE 121　 /　 CALL');
+    await waitText(page, '#positionText', '122 / 130');
   });
 
   test('a recorded lab run opens on its first flagged row with the bar (screenshot)', async () => {

@@ -2,7 +2,7 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { createPlayer, stepInterval } from '../../ui/inspector/player.js';
-import { createSelection, navigated, played, redrawn } from '../../ui/inspector/selection.js';
+import { createSelection, navigated, paged, played, redrawn } from '../../ui/inspector/selection.js';
 
 describe('selection', () => {
   test('subscribers hear each change in the order they subscribed, the same row again included', () => {
@@ -131,6 +131,7 @@ describe('playback', () => {
       ['the same row picked again', (s) => s.select(s.row, navigated), false],
       ['its own step', (s, rows) => s.select(rows[2], played), true],
       ['a language change keeping the row', (s) => s.select(s.row, redrawn), true],
+      ['a page turn, which goes on from the new page', (s, rows) => s.select(rows[0], paged), true],
     ];
     for (const [reason, act, stillPlaying] of cases) {
       const { rows, selection, player } = playbackOver(4);

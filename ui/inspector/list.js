@@ -3,7 +3,7 @@ import { tr } from '../i18n.js';
 import {
   countFlagged, filterRows, fromText, messageText, pagerText, pageSize, pageStartOf, rttText, utcText,
 } from './rows.js';
-import { navigated, selection } from './selection.js';
+import { navigated, paged, selection } from './selection.js';
 import { $, view } from './view.js';
 
 function cell(text, className) {
@@ -77,7 +77,7 @@ export function seek(index, cause = navigated) {
 
 function turn(step) {
   view.start += step;
-  page();
+  page(undefined, paged);
 }
 
 // Arrow keys move the selection within the page, as in any list an engineer

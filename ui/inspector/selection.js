@@ -5,6 +5,7 @@
 export const navigated = 'navigated'; // the user went elsewhere: playback stops
 export const played = 'played'; // a step of playback itself
 export const redrawn = 'redrawn'; // the same row shown again after a redraw (a language change)
+export const paged = 'paged'; // the user turned a page: playback goes on from its first row
 
 // A subscriber that throws is reported and the others still hear the change, so one
 // broken panel cannot leave the rest showing another row.
