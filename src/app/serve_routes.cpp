@@ -47,6 +47,10 @@ net::HttpRoutes serveRoutes(const ServeGuard& guard, ServeBridge bridge) {
       return std::nullopt;
     }
     if (head.method != "GET" && head.method != "HEAD") return plain(405, "method not allowed");
+    // Files take no body; one announced would only be read to be thrown away.
+    bool announcesBody = head.hasHeader("Transfer-Encoding") ||
+                         (head.hasHeader("Content-Length") && head.header("Content-Length") != "0");
+    if (announcesBody) return plain(413, "request body too large");
     return std::nullopt;
   };
 

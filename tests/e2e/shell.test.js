@@ -147,18 +147,22 @@ describe('request heads are judged before bodies', () => {
   test('refusals, 413 and 100-continue come before any of the body is sent', async () => {
     const { port, token } = shells.serve;
     const body = JSON.stringify({ method: 'Desk.EnergyAudit', args: [1, 2] });
-    const head = (lines) => `POST /bridge HTTP/1.1\r\n${lines.join('\r\n')}\r\n\r\n`;
+    const head = (lines, line = 'POST /bridge') => `${line} HTTP/1.1\r\n${lines.join('\r\n')}\r\n\r\n`;
     const host = `Host: 127.0.0.1:${port}`;
     const cases = [
-      ['no token, 31 MiB announced', [host, 'Content-Length: 32505856'], 'HTTP/1.1 403'],
-      ['no token, waiting for 100-continue', [host, 'Expect: 100-continue', 'Content-Length: 32505856'], 'HTTP/1.1 403'],
-      ['over the body limit', [host, `X-Ohmbrook-Token: ${token}`, 'Content-Length: 33554433'], 'HTTP/1.1 413'],
-      ['two Host headers', [host, 'Host: evil.example', `X-Ohmbrook-Token: ${token}`, 'Content-Length: 9'], 'HTTP/1.1 400'],
-      ['two Origin headers', [host, `Origin: http://127.0.0.1:${port}`, 'Origin: http://evil.example',
+      ['no token, 31 MiB announced', 'POST /bridge', [host, 'Content-Length: 32505856'], 'HTTP/1.1 403'],
+      ['no token, waiting for 100-continue', 'POST /bridge', [host, 'Expect: 100-continue', 'Content-Length: 32505856'],
+        'HTTP/1.1 403'],
+      ['over the body limit', 'POST /bridge', [host, `X-Ohmbrook-Token: ${token}`, 'Content-Length: 33554433'],
+        'HTTP/1.1 413'],
+      ['a file request announcing a body', 'GET /', [host, 'Content-Length: 32505856'], 'HTTP/1.1 413'],
+      ['two Host headers', 'POST /bridge', [host, 'Host: evil.example', `X-Ohmbrook-Token: ${token}`, 'Content-Length: 9'],
+        'HTTP/1.1 400'],
+      ['two Origin headers', 'POST /bridge', [host, `Origin: http://127.0.0.1:${port}`, 'Origin: http://evil.example',
         `X-Ohmbrook-Token: ${token}`, 'Content-Length: 9'], 'HTTP/1.1 403'],
     ];
-    for (const [why, lines, status] of cases) {
-      const reply = await exchange(port, head(lines));
+    for (const [why, line, lines, status] of cases) {
+      const reply = await exchange(port, head(lines, line));
       assert.equal(reply.split('\r\n')[0].slice(0, 12), status, why);
       assert.doesNotMatch(reply, /100 Continue/, why);
     }

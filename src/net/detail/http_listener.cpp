@@ -1,4 +1,5 @@
 #include <chrono>
+#include <string>
 
 #include "net/detail/http_state.h"
 #include "net/detail/listen_socket.h"
@@ -11,7 +12,9 @@ constexpr std::chrono::milliseconds kAcceptRetry{50};  // long enough to let des
 void onAccept(HttpServer::State& state, ErrorCode error, tcp::socket socket) {
   if (state.stopped || error == asio::error::operation_aborted) return;
   if (error) {
-    state.log.report("http accept: " + error.message());
+    std::string line = "http accept: ";
+    line += error.message();
+    state.log.report(line);
     if (!temporaryAcceptError(error)) return;
     state.retry.expires_after(kAcceptRetry);
     state.retry.async_wait([&state](ErrorCode waitError) {

@@ -132,7 +132,9 @@ class Session : public std::enable_shared_from_this<Session> {
 
   void refuse(int status, const char* text) {
     keepAlive_ = false;
-    write(HttpResponse{status, {{"Content-Type", "text/plain; charset=utf-8"}}, std::string(text) + "\n"});
+    std::string body = text;
+    body += '\n';
+    write(HttpResponse{status, {{"Content-Type", "text/plain; charset=utf-8"}}, std::move(body)});
   }
 
   void write(HttpResponse response) {
@@ -167,7 +169,12 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   void fail(const ErrorCode& error, const char* what) {
-    if (!expectedEnd(error)) state_.log.report(std::string("http ") + what + ": " + error.message());
+    if (expectedEnd(error)) return;
+    std::string line = "http ";
+    line += what;
+    line += ": ";
+    line += error.message();
+    state_.log.report(line);
   }
 
   HttpServer::State& state_;
