@@ -13,6 +13,22 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define OHMBROOK_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define OHMBROOK_UNDER_ASAN 1
+#endif
+#endif
+#ifndef OHMBROOK_UNDER_ASAN
+#define OHMBROOK_UNDER_ASAN 0
+#endif
+
+// Under AddressSanitizer a scan cannot answer: the shadow memory spans terabytes, and the
+// quarantine keeps freed blocks as they were, wiped or not.
+#define OHMBROOK_SKIP_WITHOUT_MEMORY_SCAN() \
+  if (OHMBROOK_UNDER_ASAN) GTEST_SKIP() << "no memory scan under AddressSanitizer"
+
 namespace ohmbrook::testing {
 
 // Zeroes the unused stack below the caller. Library code that saves the vector registers (lazy
