@@ -91,6 +91,7 @@ class Connection final : public UpgradeRequest::Backend {
     using Lenient = LenientTextStream<Stream>;
     auto socket = std::make_unique<websocket::stream<Lenient>>(std::move(*stream_));
     stream_.reset();
+    socket->next_layer().readFirst(buffer_.data());
     std::string chosen(subprotocol);
     socket->set_option(websocket::stream_base::decorator([chosen](websocket::response_type& response) {
       response.set(http::field::server, "Ohmbrook");

@@ -109,16 +109,33 @@ std::string clientFrame(bool fin, int opcode, const std::string& payload) {
   return frame;
 }
 
-TEST(WebSocket, ServerReadsTextThatIsNotUtf8AndKeepsEveryMessageKind) {
-  std::promise<std::vector<Message>> received;
-  TestServer server([&](UpgradeRequest& request) {
+const std::string upgradeRequest =
+    "GET / HTTP/1.1\r\nHost: a\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+    "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\nSec-WebSocket-Protocol: ocpp1.6\r\n\r\n";
+
+// The server's answer up to the end of its head, read byte by byte so that nothing after it is taken.
+std::string responseHead(int fd) {
+  std::string head;
+  char c;
+  while (!head.ends_with("\r\n\r\n") && ::recv(fd, &c, 1, 0) == 1) head += c;
+  return head;
+}
+
+// Upgrades and collects every message until the connection ends.
+UpgradeHandler collectInto(std::promise<std::vector<Message>>& received) {
+  return [&received](UpgradeRequest& request) {
     auto [socket, error] = request.upgrade(background(), "ocpp1.6");
     if (!socket) return received.set_value({});
     socket->setReadLimit(100000);
     std::vector<Message> messages;
     for (Message message; !socket->read(background(), soon(), message);) messages.push_back(message);
     received.set_value(messages);
-  });
+  };
+}
+
+TEST(WebSocket, ServerReadsTextThatIsNotUtf8AndKeepsEveryMessageKind) {
+  std::promise<std::vector<Message>> received;
+  TestServer server(collectInto(received));
   std::string big(70000, 'x');
   std::string frames = clientFrame(true, 1, "M\xFCller") + clientFrame(true, 2, std::string(300, 'b')) +
                        clientFrame(false, 1, "ab") + clientFrame(true, 9, "ping") + clientFrame(true, 0, "\xFF") +
@@ -126,13 +143,8 @@ TEST(WebSocket, ServerReadsTextThatIsNotUtf8AndKeepsEveryMessageKind) {
   // Small pieces, so that frame headers are split across reads.
   int fd = testing::connectLoopback(server.port());
   ASSERT_GE(fd, 0);
-  std::string upgrade =
-      "GET / HTTP/1.1\r\nHost: a\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-      "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\nSec-WebSocket-Protocol: ocpp1.6\r\n\r\n";
-  ::send(fd, upgrade.data(), upgrade.size(), MSG_NOSIGNAL);
-  std::string answer;
-  char c;
-  while (!answer.ends_with("\r\n\r\n") && ::recv(fd, &c, 1, 0) == 1) answer += c;
+  ::send(fd, upgradeRequest.data(), upgradeRequest.size(), MSG_NOSIGNAL);
+  std::string answer = responseHead(fd);
   ASSERT_EQ(answer.rfind("HTTP/1.1 101", 0), 0u) << answer;
   int one = 1;
   ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
@@ -151,6 +163,29 @@ TEST(WebSocket, ServerReadsTextThatIsNotUtf8AndKeepsEveryMessageKind) {
   EXPECT_EQ(messages[2].payload, "ab\xFF");
   EXPECT_EQ(messages[3].kind, MessageKind::text);
   EXPECT_EQ(messages[3].payload, big);
+}
+
+TEST(WebSocket, FramesSentWithTheUpgradeRequestAreReadFirst) {
+  std::promise<std::vector<Message>> received;
+  TestServer server(collectInto(received));
+  std::string first = clientFrame(true, 1, "M\xFCller");  // text that Beast alone would refuse
+  std::string rest = clientFrame(true, 2, "bin");
+  int fd = testing::connectLoopback(server.port());
+  ASSERT_GE(fd, 0);
+  std::string together = upgradeRequest + first + rest.substr(0, 3);  // one write, ending inside a header
+  ASSERT_EQ(::send(fd, together.data(), together.size(), MSG_NOSIGNAL), static_cast<ssize_t>(together.size()));
+  std::string answer = responseHead(fd);
+  ASSERT_EQ(answer.rfind("HTTP/1.1 101", 0), 0u) << answer;
+  ::send(fd, rest.data() + 3, rest.size() - 3, MSG_NOSIGNAL);
+  ::shutdown(fd, SHUT_WR);
+  auto messages = received.get_future().get();
+  ::close(fd);
+
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0].kind, MessageKind::text);
+  EXPECT_EQ(messages[0].payload, "M\xFCller");
+  EXPECT_EQ(messages[1].kind, MessageKind::binary);
+  EXPECT_EQ(messages[1].payload, "bin");
 }
 
 TEST(WebSocket, ReadLimitEndsTheRead) {
