@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include <string.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -23,7 +24,15 @@ inline std::size_t copiesInMemory(std::string_view needle, const void* ignore = 
   if (mem < 0 || needle.empty()) return 0;
   std::size_t found = 0;
   std::string line;
+  constexpr unsigned long step = 1 << 20;
+  // The scan's own buffer holds copies of what it read: it is allocated once, matches inside it
+  // are not counted, and it is zeroed before it is freed, so later scans do not find it either.
   std::vector<char> chunk;
+  chunk.reserve(step + needle.size());
+  auto ownBuffer = [&chunk](unsigned long address) {
+    auto start = reinterpret_cast<unsigned long>(chunk.data());
+    return address >= start && address < start + chunk.capacity();
+  };
   while (std::getline(maps, line)) {
     std::istringstream fields(line);
     std::string range, perms;
@@ -35,7 +44,6 @@ inline std::size_t copiesInMemory(std::string_view needle, const void* ignore = 
     auto dash = range.find('-');
     unsigned long begin = std::stoul(range.substr(0, dash), nullptr, 16);
     unsigned long end = std::stoul(range.substr(dash + 1), nullptr, 16);
-    constexpr unsigned long step = 1 << 20;
     for (unsigned long at = begin; at < end; at += step) {
       unsigned long size = std::min(step + needle.size() - 1, end - at);
       chunk.resize(size);
@@ -45,11 +53,13 @@ inline std::size_t copiesInMemory(std::string_view needle, const void* ignore = 
       for (auto pos = view.find(needle); pos != std::string_view::npos; pos = view.find(needle, pos + 1)) {
         if (pos >= step) break;  // counted by the next chunk
         auto* where = reinterpret_cast<const void*>(at + pos);
-        if (where != ignore) ++found;
+        if (where != ignore && !ownBuffer(at + pos)) ++found;
       }
     }
   }
   ::close(mem);
+  chunk.resize(chunk.capacity());
+  ::explicit_bzero(chunk.data(), chunk.size());
   return found;
 }
 

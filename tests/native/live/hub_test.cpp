@@ -2,9 +2,12 @@
 
 #include <thread>
 
+#include <openssl/ssl.h>
+
 #include "live/hub.h"
 #include "live/live_station.h"
 #include "net/test_certificates.h"
+#include "process_memory.h"
 
 namespace ohmbrook::live {
 namespace {
@@ -190,6 +193,78 @@ TEST_F(Admission, AHostileStationEndsOnlyItsOwnConnection) {
   EXPECT_EQ(status.runs[2].state, "Invalid frame");
   EXPECT_EQ(status.runs[3].state, "Disconnected");
 }
+
+// A station on a bare OpenSSL connection capped at one TLS version, so that the test itself keeps
+// no stray copy of what it sends.
+class BareTlsStation {
+ public:
+  BareTlsStation(int port, const std::string& caPem, int version) : context_(SSL_CTX_new(TLS_client_method())) {
+    SSL_CTX_set_min_proto_version(context_, version);
+    SSL_CTX_set_max_proto_version(context_, version);
+    SSL_CTX_set_options(context_, SSL_OP_CLEANSE_PLAINTEXT);
+    auto pool = parseCA(caPem);
+    for (const auto& certificate : pool ? pool->certificates : std::vector<net::Certificate>{})
+      X509_STORE_add_cert(SSL_CTX_get_cert_store(context_), certificate.get());
+    SSL_CTX_set_verify(context_, SSL_VERIFY_PEER, nullptr);
+    bio_ = BIO_new_ssl_connect(context_);
+    BIO_set_conn_hostname(bio_, ("127.0.0.1:" + std::to_string(port)).c_str());
+    connected_ = BIO_do_connect(bio_) == 1 && BIO_do_handshake(bio_) == 1;
+  }
+  ~BareTlsStation() {
+    BIO_free_all(bio_);
+    SSL_CTX_free(context_);
+  }
+
+  // Sends the request, wipes it and returns the head of the answer.
+  std::string exchange(std::string& request) {
+    bool sent = connected_ && BIO_write(bio_, request.data(), static_cast<int>(request.size())) ==
+                                  static_cast<int>(request.size());
+    base::wipe(request);
+    std::string head;
+    char c;
+    while (sent && !head.ends_with("\r\n\r\n") && BIO_read(bio_, &c, 1) == 1) head += c;
+    return head;
+  }
+
+ private:
+  SSL_CTX* context_;
+  BIO* bio_ = nullptr;
+  bool connected_ = false;
+};
+
+class LoginOverTls : public ::testing::TestWithParam<int> {};
+
+TEST_P(LoginOverTls, LeavesNoCopyOfThePasswordOrItsHeader) {
+  // Made at run time, each in one place that the scan skips.
+  const std::string password = "pw-" + base::hexEncode(base::randomBytes(12));
+  std::string userPass = "CP1:";
+  userPass += password;
+  const std::string token = base::base64Encode(userPass);
+  base::wipe(userPass);
+
+  Hub hub;
+  std::vector<std::string> passwords;
+  passwords.push_back(password);
+  int port = testing::startOnFreePort(hub, {"CP1"}, passwords);
+  base::wipe(passwords.front());
+  BareTlsStation station(port, hub.ca(), GetParam());
+  std::string request;
+  request.reserve(512);
+  request += "GET /ocpp/CP1 HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n";
+  request += "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n";
+  request += "Sec-WebSocket-Protocol: ocpp1.6\r\nAuthorization: Basic ";
+  request += token;
+  request += "\r\n\r\n";
+  std::string answer = station.exchange(request);
+  ASSERT_EQ(answer.rfind("HTTP/1.1 101", 0), 0u) << answer;
+  waitForStatus(hub, [](const Status& s) { return testing::lastRunIs(s, "Connected"); });
+
+  EXPECT_EQ(ohmbrook::testing::copiesInMemory(token, token.data()), 0u);
+  EXPECT_EQ(ohmbrook::testing::copiesInMemory(password, password.data()), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, LoginOverTls, ::testing::Values(TLS1_2_VERSION, TLS1_3_VERSION),
+                         [](const auto& version) { return version.param == TLS1_2_VERSION ? "Tls12" : "Tls13"; });
 
 TEST(HubLimits, The121stRequestOfAWindowIsRefused) {
   Hub hub(HubTimings{.rateWindow = std::chrono::hours(1)});
