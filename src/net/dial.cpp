@@ -48,7 +48,7 @@ DialResult handshake(const std::shared_ptr<asio::io_context>& io, const base::Co
 
 DialResult dial(const base::Context& context, const DialOptions& options) {
   auto url = parseWebSocketUrl(options.url);
-  if (!url || url->host.empty()) return failed({ErrorKind::other, "invalid WebSocket URL"});
+  if (!url) return failed({ErrorKind::other, "invalid WebSocket URL"});
   bool secure = url->scheme == "wss";
   std::shared_ptr<asio::ssl::context> tls;
   if (secure) {

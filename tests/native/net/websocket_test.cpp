@@ -442,10 +442,9 @@ TEST_F(Tls, ConnectionsBeyondTheBoundAreClosedBeforeTls) {
 }
 
 TEST(WebSocketUrl, Parts) {
-  auto url = parseWebSocketUrl("WSS://user:pw@[::1]:9443/ocpp/CP1?x=1#f");
+  auto url = parseWebSocketUrl("WSS://[::1]:9443/ocpp/CP1?x=1#f");
   ASSERT_TRUE(url);
   EXPECT_EQ(url->scheme, "wss");
-  EXPECT_TRUE(url->hasUserInfo);
   EXPECT_EQ(url->host, "::1");
   EXPECT_EQ(url->port, 9443);
   EXPECT_EQ(url->path, "/ocpp/CP1");
@@ -453,8 +452,59 @@ TEST(WebSocketUrl, Parts) {
   EXPECT_EQ(hostHeader(*url), "[::1]:9443");
   EXPECT_EQ(parseWebSocketUrl("ws://h")->path, "/");
   EXPECT_EQ(parseWebSocketUrl("ws://h")->port, 80);
-  for (const char* bad : {"http://h/", "ws://h:0/", "ws://h:65536/", "ws://h:x/", "wss//h"})
-    EXPECT_FALSE(parseWebSocketUrl(bad)) << bad;
+  EXPECT_EQ(parseWebSocketUrl("wss://h:/")->port, 443) << "an empty port is the default";
+  for (const char* good : {"ws://csms.example-1.org/ocpp/CP~1", "ws://a_b:65535/", "ws://[fe80::1]/",
+                           "ws://h/p@q[1]!$&'()*+,;=:", "ws://h/?q=a@b"})
+    EXPECT_TRUE(parseWebSocketUrl(good)) << good;
+}
+
+TEST(WebSocketUrl, RefusesWhatCouldLeaveTheRequestLine) {
+  struct Case {
+    const char* why;
+    std::string url;
+  } cases[] = {
+      {"not a WebSocket scheme", "http://h/"},
+      {"no authority marker", "wss//h"},
+      {"port 0", "ws://h:0/"},
+      {"port 65536", "ws://h:65536/"},
+      {"port not a number", "ws://h:x/"},
+      {"line feed in the path", "ws://h/ocpp/CP1\nX-Injected: 1"},
+      {"carriage return and line feed in the query", "ws://h/p?a=1\r\nX: 1"},
+      {"space in the path", "ws://h/ocpp/CP 1"},
+      {"tab in the host", "ws://h\t/"},
+      {"zero byte", std::string("ws://h/a\0b", 10)},
+      {"delete", "ws://h/a\x7F"},
+      {"byte above ASCII", "ws://h/\xC3\xA9"},
+      {"line feed in the fragment", "ws://h/#a\nb"},
+      {"empty host", "ws:///ocpp/CP1"},
+      {"empty host before a port", "ws://:9000/"},
+      {"user information", "wss://user:pw@h/"},
+      {"empty user information", "wss://@h/"},
+      {"@ in the host", "wss://h@/"},
+      {"empty brackets", "ws://[]/"},
+      {"brackets around a name", "ws://[host]/"},
+      {"opening bracket only", "ws://[::1/"},
+      {"closing bracket only", "ws://::1]/"},
+      {"bracket inside a name", "ws://a[b]c/"},
+      {"text after the brackets", "ws://[::1]x/"},
+      {"bare IPv6 address", "ws://::1/"},
+      {"backslash in the host", "ws://h\\x/"},
+      {"percent sign in the host", "ws://h%41/"},
+  };
+  for (const auto& c : cases) EXPECT_FALSE(parseWebSocketUrl(c.url)) << c.why;
+}
+
+TEST(WebSocketUrl, DialRefusesABadUrlBeforeAnyConnection) {
+  std::atomic<int> requests{0};
+  TestServer server([&](UpgradeRequest& request) {
+    ++requests;
+    echo(request);
+  });
+  auto dialed = dialTo(server.url("ws", "/ocpp/CP1\r\nX-Injected: 1"));
+  EXPECT_FALSE(dialed.socket);
+  EXPECT_EQ(dialed.error.text, "invalid WebSocket URL");
+  ASSERT_TRUE(dialTo(server.url("ws", "/ocpp/CP1")).socket) << "the server itself answers";
+  EXPECT_EQ(requests.load(), 1);
 }
 
 }  // namespace
