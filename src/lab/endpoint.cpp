@@ -23,8 +23,9 @@ void Endpoint::send(Role who, const base::Json& frame) {
 }
 
 base::Json Endpoint::read(Role who) {
-  net::Message message;
-  if (net::Error error = socket_.read(run_, socketDeadline(run_), message)) throw Failure(Error{error.text, error});
+  auto read = socket_.read(run_, socketDeadline(run_));
+  if (!read) throw Failure(Error{read.error().text, read.error()});
+  net::Message& message = *read;
   if (message.kind != net::MessageKind::text) failProtocol();
   base::Json frame;
   try {

@@ -35,11 +35,12 @@ void Server::handle(net::UpgradeRequest& request) {
     request.respond(403, "denied");
     return;
   }
-  auto [socket, error] = request.upgrade(serving_, scenario_.subprotocol);
-  if (!socket) {
-    done_.post(Outcome{"", Error{error.text, error}});
+  auto upgraded = request.upgrade(serving_, scenario_.subprotocol);
+  if (!upgraded) {
+    done_.post(Outcome{"", Error{upgraded.error().text, upgraded.error()}});
     return;
   }
+  std::unique_ptr<net::WebSocket> socket = std::move(*upgraded);
   socket->setReadLimit(messageLimit);
   serve(*socket);
   socket->closeNow();
@@ -64,9 +65,10 @@ std::unique_ptr<Server> listenConfigured(const base::Context& run, const Scenari
   options.port = 0;
   options.headerTimeout = std::chrono::seconds(2);
   options.maxHeaderBytes = 8192;
-  auto [http, error] = net::WebSocketServer::listen(std::move(options),
-                                                    [raw = server.get()](net::UpgradeRequest& request) { raw->handle(request); });
-  if (!http) throw Failure(Error{error.text, error});
+  auto listening = net::WebSocketServer::listen(
+      std::move(options), [raw = server.get()](net::UpgradeRequest& request) { raw->handle(request); });
+  if (!listening) throw Failure(Error{listening.error().text, listening.error()});
+  std::unique_ptr<net::WebSocketServer> http = std::move(*listening);
   server->url_ = "ws://" + http->localAddress() + labPath;
   server->http_ = std::move(http);
   server->thread_ = std::thread([raw = server->http_.get()] { raw->serve(); });

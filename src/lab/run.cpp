@@ -29,9 +29,9 @@ RunOutcome exchange(const base::Context& runContext, const Scenario& scenario, c
   dialing.deadline = socketDeadline(runContext);
   dialing.headers = {{"Authorization", "Bearer " + server->token()}};
   dialing.subprotocol = scenario.subprotocol;
-  net::DialResult dialed = net::dial(runContext, dialing);
-  if (!dialed.socket) return networkError(dialed.error);
-  net::WebSocket& socket = *dialed.socket;
+  auto dialed = net::dial(runContext, dialing);
+  if (!dialed) return networkError(dialed.error());
+  net::WebSocket& socket = **dialed;
   if (socket.subprotocol() != scenario.subprotocol) return Error{unexpectedResponse, {}};
   socket.setReadLimit(messageLimit);
 
