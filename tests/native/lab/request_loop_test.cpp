@@ -46,8 +46,8 @@ TEST(RequestLoop, MalformedCallsEndTheLoopWithoutAReply) {
     peer.sendText(text);
     Outcome outcome = peer.outcome();
     EXPECT_EQ(outcome.err.text, "unexpected lab protocol response") << text;
-    net::Message message;
-    EXPECT_TRUE(peer.socket->read(base::Context::background(), soon(), message)) << text << " got " << message.payload;
+    auto message = peer.socket->read(base::Context::background(), soon());
+    EXPECT_FALSE(message) << text << " got " << message->payload;
   }
 }
 
