@@ -30,7 +30,7 @@ inline constexpr const char* invalidConfiguration = "invalid live configuration"
 struct HubTimings {
   std::chrono::steady_clock::duration session = sessionLimit;
   std::chrono::steady_clock::duration stationRead = stationReadTimeout;
-  std::chrono::milliseconds rateWindow = live::rateWindow;  // requests are counted per window
+  std::chrono::milliseconds rateWindow = requestCountWindow;  // requests are counted per window
   std::chrono::steady_clock::duration write = frameWriteTimeout;
 };
 

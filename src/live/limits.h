@@ -11,15 +11,15 @@ namespace ohmbrook::live {
 inline constexpr std::size_t maxStations = 8;
 // Runs one session records and connections open at once: a few reconnects of every station.
 inline constexpr std::size_t maxRuns = 24;
-// Upgrade requests per window of `rateWindow`: a station retrying every half second still fits.
+// Upgrade requests per counting window: a station retrying every half second still fits.
 inline constexpr std::int64_t maxRequestsPerWindow = 120;
 
 // One hub session: long enough for a commissioning visit, short enough that a forgotten hub closes.
 inline constexpr auto sessionLimit = std::chrono::hours(1);
 // Silence from an admitted station: OCPP's usual heartbeat (120 s) plus slack.
 inline constexpr auto stationReadTimeout = std::chrono::seconds(150);
-// The window of the request count.
-inline constexpr auto rateWindow = std::chrono::minutes(1);
+// The window in which upgrade requests are counted.
+inline constexpr auto requestCountWindow = std::chrono::minutes(1);
 // Writing one reply: a station that does not read for this long is gone.
 inline constexpr auto frameWriteTimeout = std::chrono::seconds(5);
 
