@@ -12,6 +12,7 @@
 #include "net/detail/asio.h"
 #include "net/detail/bounded_operation.h"
 #include "net/detail/errors.h"
+#include "net/detail/listen_socket.h"
 #include "net/detail/tls_context.h"
 #include "net/detail/upgrade_backend.h"
 #include "net/detail/websocket_stream.h"
@@ -21,13 +22,6 @@ namespace {
 
 std::string endpointText(const tcp::endpoint& endpoint) {
   return endpoint.address().to_string() + ":" + std::to_string(endpoint.port());
-}
-
-// Failures of the accept call that pass: the listener waits a moment and accepts again.
-bool temporaryAcceptError(const ErrorCode& error) {
-  return error == asio::error::no_descriptors || error == asio::error::no_buffer_space ||
-         error == asio::error::no_memory || error == asio::error::connection_aborted ||
-         error.value() == ENFILE;
 }
 
 // A request that arrived but does not parse, as opposed to a connection that went away.
@@ -271,13 +265,10 @@ base::Expected<std::unique_ptr<WebSocketServer>, Error> WebSocketServer::listen(
   auto address = asio::ip::make_address_v4(options.address, error);
   if (error) return base::unexpected(Error{ErrorKind::other, "listen: invalid address"});
   tcp::endpoint endpoint(address, options.port);
-  auto& acceptor = impl->acceptor;
-  acceptor.open(endpoint.protocol(), error);
-  if (!error) acceptor.set_option(tcp::acceptor::reuse_address(true), error);
-  if (!error) acceptor.bind(endpoint, error);
-  if (!error) acceptor.listen(asio::socket_base::max_listen_connections, error);
-  if (error)
-    return base::unexpected(Error{ErrorKind::other, "listen tcp4 " + endpointText(endpoint) + ": " + error.message()});
+  auto listening = listenOn(impl->acceptor, endpoint);
+  if (!listening)
+    return base::unexpected(
+        Error{ErrorKind::other, "listen tcp4 " + endpointText(endpoint) + ": " + listening.error().message()});
   impl->options = std::move(options);
   impl->handler = std::move(handler);
   return std::unique_ptr<WebSocketServer>(new WebSocketServer(std::move(impl)));

@@ -10,29 +10,33 @@
 #include <string_view>
 #include <vector>
 
-#include <string.h>
 #include <fcntl.h>
+#include <string.h>
 #include <unistd.h>
 
 namespace ohmbrook::testing {
 
+// Zeroes the unused stack below the caller. Library code that saves the vector registers (lazy
+// symbol binding, for one) leaves there whatever a copy last moved through them, an earlier scan
+// included; that is no buffer anyone holds.
+[[gnu::noinline]] inline void scrubDeadStack() {
+  volatile char area[256 * 1024];
+  for (std::size_t i = 0; i < sizeof area; ++i) area[i] = 0;
+}
+
 // Counts the places `needle` appears in writable mappings other than `ignore` (the caller's
-// own copy of the needle, which must stay until the scan ends).
+// own copy of the needle, which must stay until the scan ends) and the scan's own buffer.
 inline std::size_t copiesInMemory(std::string_view needle, const void* ignore = nullptr) {
+  scrubDeadStack();
   std::ifstream maps("/proc/self/maps");
   int mem = ::open("/proc/self/mem", O_RDONLY);
   if (mem < 0 || needle.empty()) return 0;
   std::size_t found = 0;
   std::string line;
   constexpr unsigned long step = 1 << 20;
-  // The scan's own buffer holds copies of what it read: it is allocated once, matches inside it
-  // are not counted, and it is zeroed before it is freed, so later scans do not find it either.
+  // Allocated once and zeroed before it is freed, so that no later scan finds what this one read.
   std::vector<char> chunk;
   chunk.reserve(step + needle.size());
-  auto ownBuffer = [&chunk](unsigned long address) {
-    auto start = reinterpret_cast<unsigned long>(chunk.data());
-    return address >= start && address < start + chunk.capacity();
-  };
   while (std::getline(maps, line)) {
     std::istringstream fields(line);
     std::string range, perms;
@@ -52,8 +56,9 @@ inline std::size_t copiesInMemory(std::string_view needle, const void* ignore = 
       std::string_view view(chunk.data(), static_cast<std::size_t>(got));
       for (auto pos = view.find(needle); pos != std::string_view::npos; pos = view.find(needle, pos + 1)) {
         if (pos >= step) break;  // counted by the next chunk
-        auto* where = reinterpret_cast<const void*>(at + pos);
-        if (where != ignore && !ownBuffer(at + pos)) ++found;
+        auto* where = reinterpret_cast<const char*>(at + pos);
+        bool inChunk = where >= chunk.data() && where < chunk.data() + chunk.capacity();
+        if (where != ignore && !inChunk) ++found;
       }
     }
   }
