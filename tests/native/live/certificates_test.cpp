@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -118,6 +120,21 @@ TEST(ParseCA, AcceptsBundlesOfValidCAsSurroundedByWhiteSpaceOnly) {
   auto more = parseCA(bundle + ca.pem());
   ASSERT_FALSE(more);
   EXPECT_EQ(more.error(), "more than 32 certificates");
+}
+
+TEST(NextPemBlock, RefusesTextBeyondWhatOpenSSLCanMeasure) {
+  // Past INT_MAX bytes OpenSSL would take the length for "up to the first zero byte" and read a
+  // block out of text it was never given the end of.
+  auto ca = makeTestCertificate({.commonName = "A", .isCA = true});
+  const std::size_t size = (std::size_t{1} << 31) + 16;
+  void* area = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  ASSERT_NE(area, MAP_FAILED);
+  std::string pem = ca.pem();
+  std::memcpy(area, pem.data(), pem.size());
+  std::string_view rest(static_cast<const char*>(area), size);
+  EXPECT_FALSE(nextPemBlock(rest));
+  EXPECT_EQ(rest.size(), size) << "nothing consumed";
+  ::munmap(area, size);
 }
 
 TEST_F(TempDir, ReadPEMIsBoundedAndRefusesLinks) {
