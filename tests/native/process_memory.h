@@ -24,6 +24,19 @@ namespace ohmbrook::testing {
   for (std::size_t i = 0; i < sizeof area; ++i) area[i] = 0;
 }
 
+// AddressSanitizer's shadow on x86-64 Linux: terabytes of writable mapping that hold shadow bytes,
+// never program data, and that would take hours to read.
+inline bool sanitizerShadow(unsigned long begin, unsigned long end) {
+#if defined(__SANITIZE_ADDRESS__) && defined(__x86_64__)
+  constexpr unsigned long shadowBegin = 0x00007fff8000ul, shadowEnd = 0x10007fff8000ul;
+  return begin >= shadowBegin && end <= shadowEnd;
+#else
+  (void)begin;
+  (void)end;
+  return false;
+#endif
+}
+
 // Counts the places `needle` appears in writable mappings other than `ignore` (the caller's
 // own copy of the needle, which must stay until the scan ends) and the scan's own buffer.
 inline std::size_t copiesInMemory(std::string_view needle, const void* ignore = nullptr) {
@@ -48,6 +61,7 @@ inline std::size_t copiesInMemory(std::string_view needle, const void* ignore = 
     auto dash = range.find('-');
     unsigned long begin = std::stoul(range.substr(0, dash), nullptr, 16);
     unsigned long end = std::stoul(range.substr(dash + 1), nullptr, 16);
+    if (sanitizerShadow(begin, end)) continue;
     for (unsigned long at = begin; at < end; at += step) {
       unsigned long size = std::min(step + needle.size() - 1, end - at);
       chunk.resize(size);
