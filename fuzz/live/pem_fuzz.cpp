@@ -14,16 +14,22 @@
 
 namespace {
 
-// One file for the whole run, rewritten for every input.
-const std::string& scratchFile() {
-  static const std::string path = [] {
+// One file for the whole run, rewritten for every input and removed at exit.
+struct ScratchFile {
+  std::string path;
+  ScratchFile() {
     char name[] = "/tmp/ohmbrook-pem-fuzz-XXXXXX";
     int fd = ::mkstemp(name);
     if (fd < 0) std::abort();
     ::close(fd);
-    return std::string(name);
-  }();
-  return path;
+    path = name;
+  }
+  ~ScratchFile() { ::unlink(path.c_str()); }
+};
+
+const std::string& scratchFile() {
+  static const ScratchFile file;
+  return file.path;
 }
 
 void writeScratch(std::string_view text) {
