@@ -61,26 +61,26 @@ bool bareExchange(int calls) {
   const base::Context context = base::Context::background();
   net::WebSocketServerOptions options;
   options.address = "127.0.0.1";
-  auto [server, listenError] = net::WebSocketServer::listen(options, [&](net::UpgradeRequest& request) {
-    auto [socket, error] = request.upgrade(context, "ocpp1.6");
-    if (!socket) return;
-    for (net::Message message; !socket->read(context, soon(), message);)
-      if (socket->write(context, soon(), reply)) return;
+  auto listening = net::WebSocketServer::listen(options, [&](net::UpgradeRequest& request) {
+    auto upgraded = request.upgrade(context, "ocpp1.6");
+    if (!upgraded) return;
+    net::WebSocket& socket = **upgraded;
+    while (socket.read(context, soon()))
+      if (socket.write(context, soon(), reply)) return;
   });
-  if (!server) return false;
+  if (!listening) return false;
+  std::unique_ptr<net::WebSocketServer> server = std::move(*listening);
   std::thread serving([s = server.get()] { s->serve(); });
   net::DialOptions dialing;
   dialing.url = "ws://" + server->localAddress() + "/LAB-01";
   dialing.deadline = soon();
   dialing.subprotocol = "ocpp1.6";
-  net::DialResult dialed = net::dial(context, dialing);
-  bool ok = dialed.socket != nullptr;
-  for (int i = 0; ok && i < calls; ++i) {
-    net::Message message;
-    ok = !dialed.socket->write(context, soon(), frame) && !dialed.socket->read(context, soon(), message);
-  }
-  if (ok) ok = !dialed.socket->close(context, soon(), 1000, "done");
-  dialed.socket.reset();
+  auto dialed = net::dial(context, dialing);
+  bool ok = dialed.ok();
+  for (int i = 0; ok && i < calls; ++i)
+    ok = !(*dialed)->write(context, soon(), frame) && (*dialed)->read(context, soon()).ok();
+  if (ok) ok = !(*dialed)->close(context, soon(), 1000, "done");
+  if (dialed) dialed->reset();
   server->close();
   serving.join();
   return ok;

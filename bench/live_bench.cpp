@@ -80,19 +80,22 @@ Round drive(const Target& target, int calls) {
       options.tls.roots = target.roots[station];
       if (target.basic)
         options.headers.emplace_back("Authorization", "Basic " + base::base64Encode(stationId(s) + ":" + password(s)));
-      net::DialResult dialed = net::dial(context, options);
-      if (!dialed.socket) {
-        std::fprintf(stderr, "%s: %s dial: %s\n", target.name.c_str(), stationId(s).c_str(), dialed.error.text.c_str());
+      auto dialed = net::dial(context, options);
+      if (!dialed) {
+        std::fprintf(stderr, "%s: %s dial: %s\n", target.name.c_str(), stationId(s).c_str(), dialed.error().text.c_str());
         ++failures;
       }
       ready.arrive_and_wait();
       times[station].reserve(static_cast<std::size_t>(calls));
-      for (int i = 0; dialed.socket && i < calls; ++i) {
+      for (int i = 0; dialed && i < calls; ++i) {
         std::string frame = "[2,\"" + stationId(s) + "-" + std::to_string(i) + "\",\"Heartbeat\",{}]";
-        net::Message reply;
         auto sent = net::Clock::now();
-        if (dialed.socket->write(context, sent + 10s, frame) || dialed.socket->read(context, sent + 10s, reply) ||
-            reply.payload.rfind("[3,", 0) != 0) {
+        if ((*dialed)->write(context, sent + 10s, frame)) {
+          ++failures;
+          break;
+        }
+        auto reply = (*dialed)->read(context, sent + 10s);
+        if (!reply || reply->payload.rfind("[3,", 0) != 0) {
           ++failures;
           break;
         }
@@ -100,7 +103,7 @@ Round drive(const Target& target, int calls) {
             std::chrono::duration<double, std::milli>(net::Clock::now() - sent).count());
       }
       done.arrive_and_wait();
-      if (dialed.socket) dialed.socket->closeNow();
+      if (dialed) (*dialed)->closeNow();
     });
   }
   ready.arrive_and_wait();

@@ -47,7 +47,7 @@ void registerLiveMethods(MethodTable& table, Desk& desk) {
       wipeAll(commonNames);
       return fail("invalid analysis data");
     }
-    bool started = hub.startMutual(address, port, ids, commonNames, pool);
+    bool started = hub.startMutual(address, port, ids, commonNames, *pool);
     wipeAll(commonNames);
     return configured(started);
   });
@@ -59,16 +59,16 @@ void registerLiveMethods(MethodTable& table, Desk& desk) {
   table.add("LiveStatus", [&hub] { return Result<live::Status>(hub.snapshot()); });
   table.add("LiveHealth", [&hub] { return Result<live::Status>(hub.diagnostics()); });
   table.add("LiveCapture", [&hub](std::int64_t index) -> Result<std::string> {
-    auto capture = hub.capture(index);
-    if (!capture) return fail(live::invalidConfiguration);
-    return *capture;
+    auto recording = hub.recording(index);
+    if (!recording) return fail(live::invalidConfiguration);
+    return *recording;
   });
   table.add("LiveExport", [&hub, &desk](std::int64_t index) -> Result<bool> {
     if (index == -1) {
       std::string ca = hub.ca();
       if (!ca.empty()) return offer(desk.pem, ca);
     } else if (index >= 0) {
-      if (auto capture = hub.capture(index)) return offer(desk.raw, *capture);
+      if (auto recording = hub.recording(index)) return offer(desk.raw, *recording);
     }
     return fail("nothing to save");
   });

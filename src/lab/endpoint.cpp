@@ -22,8 +22,9 @@ base::Expected<void, Error> Endpoint::send(Role who, const base::Json& frame) {
 }
 
 base::Expected<base::Json, Error> Endpoint::read(Role who) {
-  net::Message message;
-  if (net::Error error = socket_.read(run_, socketDeadline(run_), message)) return failNetwork(error);
+  auto read = socket_.read(run_, socketDeadline(run_));
+  if (!read) return failNetwork(read.error());
+  net::Message& message = *read;
   if (message.kind != net::MessageKind::text) return failProtocol();
   base::Json frame;
   try {

@@ -35,11 +35,12 @@ void Server::handle(net::UpgradeRequest& request) {
     request.respond(403, "denied");
     return;
   }
-  auto [socket, error] = request.upgrade(serving_, scenario_.subprotocol);
-  if (!socket) {
-    done_.post(failNetwork(error));
+  auto upgraded = request.upgrade(serving_, scenario_.subprotocol);
+  if (!upgraded) {
+    done_.post(failNetwork(upgraded.error()));
     return;
   }
+  std::unique_ptr<net::WebSocket> socket = std::move(*upgraded);
   socket->setReadLimit(messageLimit);
   serve(*socket);
   socket->closeNow();
@@ -63,9 +64,10 @@ base::Expected<std::unique_ptr<Server>, Error> listenConfigured(const base::Cont
   options.port = 0;
   options.headerTimeout = headerTimeout;
   options.maxHeaderBytes = maxHeaderBytes;
-  auto [http, error] = net::WebSocketServer::listen(std::move(options),
-                                                    [raw = server.get()](net::UpgradeRequest& request) { raw->handle(request); });
-  if (!http) return failNetwork(error);
+  auto listening = net::WebSocketServer::listen(
+      std::move(options), [raw = server.get()](net::UpgradeRequest& request) { raw->handle(request); });
+  if (!listening) return failNetwork(listening.error());
+  std::unique_ptr<net::WebSocketServer> http = std::move(*listening);
   server->url_ = "ws://" + http->localAddress() + labPath;
   server->http_ = std::move(http);
   server->thread_ = std::thread([raw = server->http_.get()] { raw->serve(); });

@@ -29,9 +29,9 @@ base::Expected<Result, Error> exchange(const base::Context& runContext, const Sc
   dialing.deadline = socketDeadline(runContext);
   dialing.headers = {{"Authorization", "Bearer " + server->token()}};
   dialing.subprotocol = scenario.subprotocol;
-  net::DialResult dialed = net::dial(runContext, dialing);
-  if (!dialed.socket) return failNetwork(dialed.error);
-  net::WebSocket& socket = *dialed.socket;
+  auto dialed = net::dial(runContext, dialing);
+  if (!dialed) return failNetwork(dialed.error());
+  net::WebSocket& socket = **dialed;
   if (socket.subprotocol() != scenario.subprotocol) return failProtocol();
   socket.setReadLimit(messageLimit);
 

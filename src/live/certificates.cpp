@@ -16,8 +16,8 @@
 namespace ohmbrook::live {
 namespace {
 
-constexpr long validBefore = 5 * 60;
-constexpr long validAfter = 2 * 60 * 60;
+constexpr long validBefore = std::chrono::seconds(testCertificateBackdate).count();
+constexpr long validAfter = std::chrono::seconds(testCertificateLifetime).count();
 
 bool addExtension(X509* subject, X509* issuer, int nid, const char* value) {
   X509V3_CTX context;
@@ -57,11 +57,15 @@ std::optional<std::string> pemText(X509* certificate) {
   return out;
 }
 
-bool onlyWhiteSpace(std::string_view text) {
-  for (char c : text)
-    if (!std::isspace(static_cast<unsigned char>(c))) return false;
-  return true;
+constexpr std::string_view pemBegin = "-----BEGIN ";
+
+std::size_t leadingWhiteSpace(std::string_view text) {
+  std::size_t n = 0;
+  while (n < text.size() && std::isspace(static_cast<unsigned char>(text[n]))) ++n;
+  return n;
 }
+
+bool onlyWhiteSpace(std::string_view text) { return leadingWhiteSpace(text) == text.size(); }
 
 bool isPrivateKeyType(const std::string& type) {
   return type == "PRIVATE KEY" || (type.size() > 12 && type.ends_with(" PRIVATE KEY"));
@@ -159,29 +163,40 @@ std::optional<net::Identity> loadIdentity(const std::string& path) {
   return identity;
 }
 
-std::optional<net::TrustPool> parseCA(std::string_view pem) {
+base::Expected<net::TrustPool> parseCA(std::string_view pem) {
   net::TrustPool pool;
-  while (!onlyWhiteSpace(pem)) {
-    auto block = nextPemBlock(pem);
-    if (!block || block->type != "CERTIFICATE" || pool.certificates.size() == maxCACertificates) {
-      if (block) base::wipe(block->der);
-      return std::nullopt;
+  for (;;) {
+    pem.remove_prefix(leadingWhiteSpace(pem));
+    if (pem.empty()) break;
+    // OpenSSL skips whatever precedes a BEGIN line; a bundle is PEM blocks and white space only.
+    if (!pem.starts_with(pemBegin)) {
+      if (pem.find(pemBegin) == std::string_view::npos) return base::unexpected("text after the last PEM block");
+      return base::unexpected(pool.certificates.empty() ? "text before the first PEM block" : "text between PEM blocks");
     }
+    auto block = nextPemBlock(pem);
+    if (!block) return base::unexpected("a PEM block that does not decode");
+    if (block->type != "CERTIFICATE") {
+      base::wipe(block->der);  // a private key pasted into the bundle must not linger
+      return base::unexpected("a PEM block that is not a certificate");
+    }
+    if (pool.certificates.size() == maxCACertificates) return base::unexpected("more than " + std::to_string(maxCACertificates) + " certificates");
+    std::string ordinal = "certificate " + std::to_string(pool.certificates.size() + 1);
     net::Certificate certificate = parseCertificate(block->der);
-    if (!certificate || !net::isCertificateAuthority(certificate.get()) || !validNow(certificate.get()))
-      return std::nullopt;
+    if (!certificate) return base::unexpected(ordinal + " does not parse as X.509");
+    if (!net::isCertificateAuthority(certificate.get())) return base::unexpected(ordinal + " is not a CA");
+    if (!validNow(certificate.get())) return base::unexpected(ordinal + " is not valid now");
     pool.certificates.push_back(std::move(certificate));
   }
-  if (pool.certificates.empty()) return std::nullopt;
+  if (pool.certificates.empty()) return base::unexpected("no certificate");
   return pool;
 }
 
-std::optional<net::TrustPool> selectCA(const PickFile& pick) {
-  if (!pick) return std::nullopt;
+base::Expected<net::TrustPool> selectCA(const PickFile& pick) {
+  if (!pick) return base::unexpected("no pick dialog");
   auto path = pick("Ohmbrook · CA · PEM");
-  if (!path || path->empty()) return std::nullopt;
+  if (!path || path->empty()) return base::unexpected("no file chosen");
   auto bytes = readPEM(*path);
-  if (!bytes) return std::nullopt;
+  if (!bytes) return base::unexpected("not a readable PEM file");
   auto pool = parseCA(*bytes);
   base::wipe(*bytes);
   return pool;

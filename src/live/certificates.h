@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/expected.h"
+#include "live/limits.h"
 #include "net/tls.h"
 
 namespace ohmbrook::live {
@@ -24,14 +26,12 @@ std::optional<std::string> readPEM(const std::string& path);
 // A client identity: its certificates in order and the key of the first.
 std::optional<net::Identity> loadIdentity(const std::string& path);
 
-// 1 to 32 CA certificates, each valid now; anything else in the text refuses it.
-std::optional<net::TrustPool> parseCA(std::string_view pem);
+// 1 to 32 CA certificates, each valid now, with nothing but white space around them; anything
+// else in the text refuses it, and the error names what.
+base::Expected<net::TrustPool> parseCA(std::string_view pem);
 
-// Asks for a file with the title "Ohmbrook · CA · PEM": the chosen path, or nothing.
+// Asks for a file with the title "Ohmbrook · CA · PEM" and reads it as a CA bundle.
 using PickFile = std::function<std::optional<std::string>(const std::string& title)>;
-std::optional<net::TrustPool> selectCA(const PickFile& pick);
-
-inline constexpr std::size_t maxPemBytes = 1'048'576;
-inline constexpr std::size_t maxCACertificates = 32;
+base::Expected<net::TrustPool> selectCA(const PickFile& pick);
 
 }  // namespace ohmbrook::live

@@ -1,6 +1,7 @@
 #include "live/frame.h"
 
 #include "base/utf8.h"
+#include "live/limits.h"
 
 namespace ohmbrook::live {
 namespace {
@@ -32,7 +33,7 @@ std::optional<Frame> decodeFrame(std::string_view text) {
   }
   if (!value.is_array() || value.size() <= 2) return std::nullopt;
   const auto& id = value[1];
-  if (!id.is_string() || id.get_ref<const std::string&>().empty() || id.get_ref<const std::string&>().size() > 36)
+  if (!id.is_string() || id.get_ref<const std::string&>().empty() || id.get_ref<const std::string&>().size() > maxMessageIdLength)
     return std::nullopt;
   if (!value.back().is_object()) return std::nullopt;
   for (const auto& element : value)
@@ -40,25 +41,19 @@ std::optional<Frame> decodeFrame(std::string_view text) {
   return canonical(value);
 }
 
-FrameRead readFrame(const base::Context& context, net::WebSocket& socket, std::chrono::steady_clock::duration timeout,
-                    bool* dropped) {
+base::Expected<Frame> readFrame(const base::Context& context, net::WebSocket& socket,
+                                std::chrono::steady_clock::duration timeout) {
   socket.setReadLimit(maxMessageBytes);
-  net::Message message;
-  net::Error error = socket.read(context, net::Clock::now() + timeout, message);
-  if (error) {
-    bool ended = error.kind == net::ErrorKind::timeout || error.kind == net::ErrorKind::cancelled;
-    if (dropped) {
-      bool closedForRestart = error.closeCode == 1001 || error.closeCode == 1012;
-      bool wentAway = error.closeCode == 0 &&
-                      (error.kind == net::ErrorKind::endOfStream || error.kind == net::ErrorKind::connectionReset);
-      *dropped = !ended && (closedForRestart || wentAway);
-    }
-    return {std::nullopt, ended ? "Timeout" : "Disconnected"};
+  auto message = socket.read(context, net::Clock::now() + timeout);
+  if (!message) {
+    net::ErrorKind kind = message.error().kind;
+    bool ended = kind == net::ErrorKind::timeout || kind == net::ErrorKind::cancelled;
+    return base::unexpected(ended ? "Timeout" : "Disconnected");
   }
-  if (message.kind != net::MessageKind::text) return {std::nullopt, "Invalid frame"};
-  auto frame = decodeFrame(message.payload);
-  if (!frame) return {std::nullopt, "Invalid frame"};
-  return {std::move(frame), ""};
+  if (message->kind != net::MessageKind::text) return base::unexpected("Invalid frame");
+  auto frame = decodeFrame(message->payload);
+  if (!frame) return base::unexpected("Invalid frame");
+  return std::move(*frame);
 }
 
 std::string encodeFrame(const Frame& frame) { return base::writeJson(canonical(frame)); }

@@ -7,25 +7,19 @@
 #include <string_view>
 
 #include "base/context.h"
+#include "base/expected.h"
 #include "base/json.h"
+#include "live/limits.h"
 #include "net/websocket.h"
 
 namespace ohmbrook::live {
 
 using Frame = base::Json;  // an array
 
-inline constexpr std::size_t maxMessageBytes = 60000;
-inline constexpr std::size_t maxFrameDepth = 32;  // a value at this depth refuses the frame
-
-struct FrameRead {
-  std::optional<Frame> frame;
-  std::string reason;  // "Timeout", "Disconnected" or "Invalid frame" when there is no frame
-};
-
-// One message under the context and `timeout`. With `dropped`, tells whether the peer went
-// away in a way worth reconnecting after (close 1001 or 1012, end of stream, reset).
-FrameRead readFrame(const base::Context& context, net::WebSocket& socket, std::chrono::steady_clock::duration timeout,
-                    bool* dropped = nullptr);
+// One message under the context and `timeout`, or the reason there is none: "Timeout",
+// "Disconnected" or "Invalid frame".
+base::Expected<Frame> readFrame(const base::Context& context, net::WebSocket& socket,
+                                std::chrono::steady_clock::duration timeout);
 
 // The message text as a frame: numbers as doubles, duplicate names keep the last, invalid
 // UTF-8 replaced; nothing when it is not a frame.

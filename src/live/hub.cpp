@@ -5,12 +5,16 @@
 
 #include "live/certificates.h"
 #include "live/hub_session.h"
+#include "live/station_connection.h"
 #include "live/station_rules.h"
 
 namespace ohmbrook::live {
 namespace {
 
-constexpr std::size_t maxStations = 8;
+std::int64_t windowNumber(std::chrono::milliseconds window) {
+  auto now = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
+  return now.count() / window.count();
+}
 
 }  // namespace
 
@@ -27,8 +31,8 @@ bool Hub::start(const std::string& address, std::int64_t port, const std::vector
 }
 
 bool Hub::startMutual(const std::string& address, std::int64_t port, const std::vector<std::string>& ids,
-                      const std::vector<std::string>& commonNames, const std::optional<net::TrustPool>& clientCAs) {
-  if (!clientCAs || clientCAs->certificates.empty()) return false;
+                      const std::vector<std::string>& commonNames, const net::TrustPool& clientCAs) {
+  if (clientCAs.certificates.empty()) return false;
   return startSession(address, port, ids, commonNames, clientCAs);
 }
 
@@ -62,18 +66,19 @@ bool Hub::startSession(const std::string& address, std::int64_t port, const std:
   options.port = static_cast<std::uint16_t>(port);
   options.tls = net::TlsServerConfig{authority->server, clientCAs};
   options.maxConnections = maxRuns;
-  options.headerTimeout = std::chrono::seconds(5);
-  options.writeTimeout = std::chrono::seconds(8);
-  options.maxHeaderBytes = 8192;
+  options.headerTimeout = upgradeHeaderTimeout;
+  options.writeTimeout = upgradeWriteTimeout;
+  options.maxHeaderBytes = maxUpgradeHeaderBytes;
   Session* raw = session.get();
   options.errorLog = [this, raw](const std::string& line) { logTls(*raw, line); };
-  auto [server, error] = net::WebSocketServer::listen(
-      std::move(options), [this, raw](net::UpgradeRequest& request) { admit(*raw, request); });
+  auto server = net::WebSocketServer::listen(std::move(options), [this, raw](net::UpgradeRequest& request) {
+    StationConnection(*this, *raw, timings_).run(request);
+  });
   if (!server) {
     doctor_ = "Port unavailable";
     return false;
   }
-  session->server = std::move(server);
+  session->server = std::move(*server);
 
   deadline_ = std::chrono::steady_clock::now() + timings_.session;
   ca_ = authority->caPem;
@@ -107,8 +112,8 @@ void Hub::stopSession(const Session* session, const std::string& reason) {
   ca_.clear();
   address_.clear();
   doctor_ = reason;
-  for (auto& capture : runs_)
-    if (activeRun(capture->run)) capture->run.state = "Stopped";
+  for (auto& record : runs_)
+    if (activeRun(record->run)) record->run.state = "Stopped";
 }
 
 void Hub::reapSessions() {
@@ -143,14 +148,48 @@ std::string Hub::ca() const {
 void Hub::logTls(const Session& session, const std::string& line) {
   if (line.find("TLS handshake error") == std::string::npos) return;
   std::lock_guard lock(mu_);
-  if (!session.context.done()) doctor_ = "Check TLS certificate";
+  if (!ended(session)) doctor_ = "Check TLS certificate";
 }
 
-void Hub::setState(const Session& session, const CapturePtr& capture, const std::string& state) {
+bool Hub::ended(const Session& session) const { return session.context.done(); }
+
+base::Expected<Hub::RunPtr, Refusal> Hub::join(const Session& session, const StationLogin& login,
+                                               const std::optional<std::string>& protocol) {
   std::lock_guard lock(mu_);
-  if (session.context.done()) return;
-  if (state == "Connected") capture->established = true;
-  capture->run.state = state;
+  std::int64_t window = windowNumber(timings_.rateWindow);
+  if (window != window_) {
+    window_ = window;
+    tries_ = 0;
+  }
+  ++tries_;  // every request counts, refused or not
+  auto refuse = [&](int status, std::string doctor) {
+    if (!ended(session)) doctor_ = doctor;
+    return base::unexpected(Refusal{status, std::move(doctor)});
+  };
+  if (ended(session) || tries_ > maxRequestsPerWindow || runs_.size() >= maxRuns) return refuse(401, "Connection limit");
+
+  auto known = clients_.find(login.id);
+  if (!login.wellFormed || known == clients_.end() || !base::constantTimeEqual(login.digest, known->second))
+    return refuse(401, session.mutual ? "Check ID and certificate CN" : "Check ID and password");
+  bool connected = std::any_of(runs_.begin(), runs_.end(), [&](const RunPtr& record) {
+    return record->run.id == login.id && activeRun(record->run);
+  });
+  if (connected) return refuse(401, "Already connected");
+  if (!protocol) return refuse(400, "Check OCPP version");
+
+  auto record = std::make_shared<RunRecord>();
+  record->run.id = login.id;
+  record->run.protocol = *protocol;
+  record->run.state = "Connecting";
+  runs_.push_back(record);
+  return record;
+}
+
+void Hub::setState(const Session& session, RunRecord& record, const std::string& state) {
+  std::lock_guard lock(mu_);
+  if (ended(session)) return;
+  if (state == "Connected") record.established = true;
+  record.run.state = state;
   doctor_ = state;
 }
 

@@ -1,4 +1,6 @@
-// The live hub: a listening session that admits stations over wss://, answers and records them.
+// The live hub: the shared state of a listening session (its stations, its runs, its doctor
+// text) and the session control. Each admitted station is served by its own
+// StationConnection, which reaches the shared state only through the operations below.
 //
 // One mutex guards every field and every run record; it is never held while waiting on the
 // network. Every change made on behalf of a session is dropped once that session has ended.
@@ -13,29 +15,36 @@
 #include <string>
 #include <vector>
 
-#include "base/context.h"
 #include "base/encoding.h"
-#include "live/capture.h"
-#include "live/frame.h"
+#include "base/expected.h"
+#include "live/limits.h"
+#include "live/run_record.h"
 #include "live/status_records.h"
 #include "net/tls.h"
-#include "net/websocket.h"
-
-namespace ohmbrook::net {
-class UpgradeRequest;
-}
 
 namespace ohmbrook::live {
 
 inline constexpr const char* invalidConfiguration = "invalid live configuration";
-inline constexpr std::size_t maxRuns = 24;
 
 // The product keeps the defaults; tests pass shorter ones.
 struct HubTimings {
-  std::chrono::steady_clock::duration session = std::chrono::hours(1);
-  std::chrono::steady_clock::duration stationRead = std::chrono::seconds(150);
-  std::chrono::milliseconds rateWindow = std::chrono::minutes(1);  // requests are counted per window
-  std::chrono::steady_clock::duration write = std::chrono::seconds(5);
+  std::chrono::steady_clock::duration session = sessionLimit;
+  std::chrono::steady_clock::duration stationRead = stationReadTimeout;
+  std::chrono::milliseconds rateWindow = requestCountWindow;  // requests are counted per window
+  std::chrono::steady_clock::duration write = frameWriteTimeout;
+};
+
+// Who an upgrade request says it is, and whether it has the admissible form.
+struct StationLogin {
+  std::string id;
+  base::Digest digest;  // of the password or the certificate's common name
+  bool wellFormed = false;
+};
+
+// Why a station was not admitted: the HTTP status it gets and the doctor text.
+struct Refusal {
+  int status = 401;
+  std::string doctor;
 };
 
 class Hub {
@@ -52,7 +61,7 @@ class Hub {
   bool start(const std::string& address, std::int64_t port, const std::vector<std::string>& ids,
              const std::vector<std::string>& passwords);
   bool startMutual(const std::string& address, std::int64_t port, const std::vector<std::string>& ids,
-                   const std::vector<std::string>& commonNames, const std::optional<net::TrustPool>& clientCAs);
+                   const std::vector<std::string>& commonNames, const net::TrustPool& clientCAs);
   void stop();
   bool clear();
   std::string ca() const;
@@ -60,29 +69,31 @@ class Hub {
   Status snapshot() const;
   Status diagnostics() const;
   std::optional<std::string> fleetJSON() const;
-  std::optional<std::string> capture(std::int64_t index) const;
+  // The JSON lines recorded for run `index`; nothing when there is no such run or it is empty.
+  std::optional<std::string> recording(std::int64_t index) const;
 
   struct Session;
+  using RunPtr = std::shared_ptr<RunRecord>;
+
+  // For the connections of `session`. Each takes the lock and does nothing once the session ended.
+
+  // Counts the request, checks the login against the stations and the session's limits, and
+  // records a new run "Connecting" speaking `protocol` (nothing offered: a refusal).
+  base::Expected<RunPtr, Refusal> join(const Session& session, const StationLogin& login,
+                                       const std::optional<std::string>& protocol);
+  // The run's state, copied into the doctor text.
+  void setState(const Session& session, RunRecord& record, const std::string& state);
+  // Runs `change` on the connection's own run record under the lock; false when the session ended.
+  template <class Change>
+  bool changeRun(const Session& session, Change&& change);
 
  private:
-  using CapturePtr = std::shared_ptr<Capture>;
-
   bool startSession(const std::string& address, std::int64_t port, const std::vector<std::string>& ids,
                     const std::vector<std::string>& secrets, const std::optional<net::TrustPool>& clientCAs);
   void stopSession(const Session* session, const std::string& reason);
   void reapSessions();
   void logTls(const Session& session, const std::string& line);
-
-  // Admission and the central-system loop, on the request's own thread.
-  void admit(Session& session, net::UpgradeRequest& request);
-  std::string serve(const Session& session, const CapturePtr& capture, net::WebSocket& socket);
-  void setState(const Session& session, const CapturePtr& capture, const std::string& state);
-
-  // Frame transport and recording.
-  bool write(const Session& session, const CapturePtr& capture, net::WebSocket& socket, const Frame& frame,
-             const std::string& kind);
-  bool record(const Session& session, const CapturePtr& capture, const std::string& from, const Frame& frame,
-              const std::string& kind);
+  bool ended(const Session& session) const;
 
   Status takeSnapshot(bool withHealth) const;
 
@@ -93,11 +104,18 @@ class Hub {
   std::string doctor_;
   std::shared_ptr<Session> session_;  // set exactly while a session runs
   std::string ca_;
-  std::vector<CapturePtr> runs_;
+  std::vector<RunPtr> runs_;
   std::map<std::string, base::Digest> clients_;
   std::int64_t tries_ = 0;
-  std::int64_t minute_ = 0;
+  std::int64_t window_ = 0;  // the rate window `tries_` counts in
   std::vector<std::shared_ptr<Session>> retired_;  // stopped sessions whose threads are not joined yet
 };
+
+template <class Change>
+bool Hub::changeRun(const Session& session, Change&& change) {
+  std::lock_guard lock(mu_);
+  if (ended(session)) return false;
+  return change();
+}
 
 }  // namespace ohmbrook::live

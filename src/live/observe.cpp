@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "live/limits.h"
 #include "live/listed.h"
 #include "net/ocpp_protocols.h"
 
@@ -38,10 +39,10 @@ std::string ocpp16ErrorCode(const base::Json& payload) {
   return listed(ocpp16ErrorCodes, code) ? code : "Unknown";
 }
 
-void observeStatus(Capture& capture, const base::Json& payload) {
+void observeStatus(RunRecord& record, const base::Json& payload) {
   auto connector = portNumber(payload, "connectorId");
   if (!connector) return;
-  bool ocpp16 = net::isOcpp16(capture.run.protocol);
+  bool ocpp16 = net::isOcpp16(record.run.protocol);
   std::int64_t evse = 0;
   std::string state;
   if (ocpp16) {
@@ -54,29 +55,29 @@ void observeStatus(Capture& capture, const base::Json& payload) {
   }
   if (!listed(connectorStates, state)) return;
   auto key = std::make_pair(evse, *connector);
-  if (!capture.ports.count(key) && capture.ports.size() >= maxPorts) return;
-  capture.ports[key] = Port{evse, *connector, state, ocpp16 ? ocpp16ErrorCode(payload) : std::string()};
+  if (!record.ports.count(key) && record.ports.size() >= maxPorts) return;
+  record.ports[key] = Port{evse, *connector, state, ocpp16 ? ocpp16ErrorCode(payload) : std::string()};
 }
 
 }  // namespace
 
-void observe(Capture& capture, const Frame& frame, const std::string& kind, base::Nanos time) {
+void observe(RunRecord& record, const Frame& frame, const std::string& kind, base::Nanos time) {
   if (frame.size() != 4 || !isMessageType(frame, 2)) return;
   const base::Json& payload = frame[3];
-  bool ocpp16 = net::isOcpp16(capture.run.protocol);
+  bool ocpp16 = net::isOcpp16(record.run.protocol);
   if (kind == "NotifyEvent" && !ocpp16) {
     auto data = payload.find("eventData");
-    if (data != payload.end() && data->is_array()) capture.events += static_cast<std::int64_t>(data->size());
+    if (data != payload.end() && data->is_array()) record.counts.events += static_cast<std::int64_t>(data->size());
   } else if (kind == "SecurityEventNotification") {
-    ++capture.securityEvents;
+    ++record.counts.securityEvents;
   } else if (kind == "Authorize" && !ocpp16) {
     auto token = payload.find("idToken");
     if (token != payload.end() && token->is_object() && textMember(*token, "type") == "eMAID")
-      capture.contract = contractCheck(payload, *token, time);
+      record.contract = contractCheck(payload, *token, time);
   } else if (kind == "Heartbeat") {
-    capture.beat = time;
+    record.beat = time;
   } else if (kind == "StatusNotification" && payload.is_object()) {
-    observeStatus(capture, payload);
+    observeStatus(record, payload);
   }
 }
 

@@ -5,13 +5,13 @@
 
 #include "base/json.h"
 #include "base/rfc3339.h"
-#include "live/capture.h"
+#include "live/run_record.h"
 #include "live/frame.h"
 
 namespace ohmbrook::live {
 
 // Called under the hub's lock for every recorded frame from the station side.
-void observe(Capture& capture, const Frame& frame, const std::string& kind, base::Nanos time);
+void observe(RunRecord& record, const Frame& frame, const std::string& kind, base::Nanos time);
 
 // One of "No contract certificate", "Invalid certificate", "Expired certificate",
 // "Certificate not yet valid", "Identity matches, trust unchecked", "eMAID mismatch".

@@ -1,5 +1,7 @@
 #include "live/pem.h"
 
+#include <climits>
+
 #include <openssl/bio.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
@@ -9,6 +11,8 @@
 namespace ohmbrook::live {
 
 std::optional<PemBlock> nextPemBlock(std::string_view& rest) {
+  // A negative length would make OpenSSL measure the text up to a zero byte.
+  if (rest.size() > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
   BIO* bio = BIO_new_mem_buf(rest.data(), static_cast<int>(rest.size()));
   if (!bio) return std::nullopt;
   char* name = nullptr;

@@ -51,14 +51,14 @@ bool resultError(const Frame& frame, const std::string& protocol) {
          validActionName(frame[2].get_ref<const std::string&>()) && frame[3].is_string();
 }
 
-CentralAnswer centralReply(const std::string& protocol, const Frame& request, const std::string& currentTime) {
+base::Expected<Frame> centralReply(const std::string& protocol, const Frame& request, const std::string& currentTime) {
   const std::string& action = request[2].get_ref<const std::string&>();
   bool v16 = net::isOcpp16(protocol);
   if ((action == "StopTransaction" && !v16) || (action == "TransactionEvent" && v16))
-    return {std::nullopt, "Check OCPP version"};
+    return base::unexpected("Check OCPP version");
   auto payload = payloadFor(action, protocol, request[3], currentTime);
-  if (payload) return {Json::array({3, request[1], *payload}), ""};
-  return {Json::array({4, request[1], "NotSupported", "Observation only", Json::object()}), ""};
+  if (payload) return Json::array({3, request[1], *payload});
+  return Json::array({4, request[1], "NotSupported", "Observation only", Json::object()});
 }
 
 }  // namespace ohmbrook::live

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "base/expected.h"
 #include "live/frame.h"
 
 namespace ohmbrook::live {
@@ -11,12 +12,8 @@ namespace ohmbrook::live {
 // An OCPP 2.1 CALLRESULTERROR: [5, id, code, description, details].
 bool resultError(const Frame& frame, const std::string& protocol);
 
-struct CentralAnswer {
-  std::optional<Frame> reply;  // a CALLRESULT or the "not supported" CALLERROR
-  std::string endReason;       // set instead when the request ends the connection
-};
-
-// The answer to a CALL on `protocol`; `currentTime` is RFC 3339 with whole seconds.
-CentralAnswer centralReply(const std::string& protocol, const Frame& request, const std::string& currentTime);
+// The answer to a CALL on `protocol` (a CALLRESULT or the "not supported" CALLERROR), or the
+// reason the request ends the connection. `currentTime` is RFC 3339 with whole seconds.
+base::Expected<Frame> centralReply(const std::string& protocol, const Frame& request, const std::string& currentTime);
 
 }  // namespace ohmbrook::live

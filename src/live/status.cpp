@@ -1,4 +1,4 @@
-// Status snapshots, the fleet report and the recorded captures.
+// Status snapshots, the fleet report and the recordings.
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -8,14 +8,14 @@
 namespace ohmbrook::live {
 namespace {
 
-Health healthOf(const Capture& capture, std::int64_t reconnects, base::Nanos now) {
+Health healthOf(const RunRecord& record, std::int64_t reconnects, base::Nanos now) {
   Health health;
-  health.counts = {capture.events, capture.securityEvents, capture.resultErrors};
-  health.contract = capture.contract;
+  health.counts = record.counts;
+  health.contract = record.contract;
   health.reconnects = reconnects;
-  if (capture.beat)
-    health.secondsSinceHeartbeat = std::chrono::duration_cast<std::chrono::seconds>(now - *capture.beat).count();
-  for (const auto& [key, port] : capture.ports) {  // the map's order: EVSE, then connector
+  if (record.beat)
+    health.secondsSinceHeartbeat = std::chrono::duration_cast<std::chrono::seconds>(now - *record.beat).count();
+  for (const auto& [key, port] : record.ports) {  // the map's order: EVSE, then connector
     health.ports.push_back(port);
     if (port.state == "Faulted") ++health.faults;
   }
@@ -41,12 +41,12 @@ Status Hub::takeSnapshot(bool withHealth) const {
     status.remaining = left > 0 ? static_cast<std::int64_t>(left) : 0;
   }
   std::map<std::string, std::int64_t> established;
-  for (const auto& capture : runs_) {
-    Run run = capture->run;
+  for (const auto& record : runs_) {
+    Run run = record->run;
     if (withHealth) {
       std::int64_t reconnects = 0;
-      if (capture->established) reconnects = established[run.id]++;
-      run.health = healthOf(*capture, reconnects, now);
+      if (record->established) reconnects = established[run.id]++;
+      run.health = healthOf(*record, reconnects, now);
     }
     status.runs.push_back(std::move(run));
   }
@@ -82,12 +82,12 @@ std::optional<std::string> Hub::fleetJSON() const {
   return base::writeJson(document, true);
 }
 
-std::optional<std::string> Hub::capture(std::int64_t index) const {
+std::optional<std::string> Hub::recording(std::int64_t index) const {
   std::lock_guard lock(mu_);
   if (index < 0 || static_cast<std::size_t>(index) >= runs_.size()) return std::nullopt;
-  const Capture& run = *runs_[static_cast<std::size_t>(index)];
-  if (run.run.count == 0) return std::nullopt;
-  return run.buf;
+  const RunRecord& record = *runs_[static_cast<std::size_t>(index)];
+  if (record.run.count == 0) return std::nullopt;
+  return record.recording;
 }
 
 }  // namespace ohmbrook::live

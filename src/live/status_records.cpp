@@ -48,7 +48,7 @@ base::Json encodeValue(const Run& run) {
   out["state"] = run.state;
   out["last"] = run.last;
   out["count"] = run.count;
-  out["client"] = run.client;
+  out["client"] = false;  // the hub serves every run it records; runs of our own station will say true
   out["recent"] = run.recent;
   return out;
 }

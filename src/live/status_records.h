@@ -39,7 +39,6 @@ struct Run {
   std::string state;
   std::string last;
   std::int64_t count = 0;
-  bool client = false;
   std::vector<std::string> recent;
 };
 

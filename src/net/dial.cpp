@@ -10,11 +10,13 @@
 namespace ohmbrook::net {
 namespace {
 
-DialResult failed(Error error) { return {nullptr, std::move(error)}; }
+using Dialed = base::Expected<std::unique_ptr<WebSocket>, Error>;
+
+Dialed failed(Error error) { return base::unexpected(std::move(error)); }
 
 // The WebSocket handshake over an open (and, for wss, TLS-secured) stream.
 template <class Next>
-DialResult handshake(const std::shared_ptr<asio::io_context>& io, const base::Context& context,
+Dialed handshake(const std::shared_ptr<asio::io_context>& io, const base::Context& context,
                      const DialOptions& options, const WebSocketUrl& url, std::unique_ptr<Next> next) {
   auto socket = std::make_unique<websocket::stream<Next>>(std::move(*next));
   socket->set_option(websocket::stream_base::decorator([&options](websocket::request_type& request) {
@@ -24,12 +26,12 @@ DialResult handshake(const std::shared_ptr<asio::io_context>& io, const base::Co
   }));
   websocket::response_type response;
   std::string target = url.path + (url.hasQuery ? "?" + url.query : "");
-  Outcome outcome = runBounded(*io, context, options.deadline, [&] { dropConnection(*socket); }, [&](auto done) {
+  Completion completion = runBounded(*io, context, options.deadline, [&] { dropConnection(*socket); }, [&](auto done) {
     socket->async_handshake(response, hostHeader(url), target, done);
   });
-  if (outcome.failed()) {
-    Error error = classify(outcome, context, sslOf(socket->next_layer()));
-    if (outcome.error == websocket::error::upgrade_declined) {
+  if (completion.failed()) {
+    Error error = classify(completion, context, sslOf(socket->next_layer()));
+    if (completion.error == websocket::error::upgrade_declined) {
       error.kind = ErrorKind::httpStatus;
       error.httpStatus = static_cast<int>(response.result_int());
       error.text = "websocket: bad handshake (HTTP " + std::to_string(error.httpStatus) + ")";
@@ -40,27 +42,26 @@ DialResult handshake(const std::shared_ptr<asio::io_context>& io, const base::Co
     return failed(error);
   }
   std::string selected(response[http::field::sec_websocket_protocol]);
-  return {std::make_unique<WebSocket>(std::make_shared<WebSocketStream<Next>>(io, std::move(socket), selected)),
-          Error{}};
+  return std::make_unique<WebSocket>(std::make_shared<WebSocketStream<Next>>(io, std::move(socket), selected));
 }
 
 }  // namespace
 
-DialResult dial(const base::Context& context, const DialOptions& options) {
+base::Expected<std::unique_ptr<WebSocket>, Error> dial(const base::Context& context, const DialOptions& options) {
   auto url = parseWebSocketUrl(options.url);
-  if (!url || url->host.empty()) return failed({ErrorKind::other, "invalid WebSocket URL"});
+  if (!url) return failed({ErrorKind::other, "invalid WebSocket URL"});
   bool secure = url->scheme == "wss";
-  std::shared_ptr<asio::ssl::context> tls;
+  TlsContext tls;
   if (secure) {
-    Error error;
-    tls = clientTlsContext(options.tls, error);
-    if (!tls) return failed(error);
+    auto made = clientTlsContext(options.tls);
+    if (!made) return failed(made.error());
+    tls = std::move(*made);
   }
 
   auto io = std::make_shared<asio::io_context>(1);
   tcp::resolver resolver(*io);
   tcp::resolver::results_type endpoints;
-  Outcome resolved = runBounded(*io, context, options.deadline, [&] { resolver.cancel(); }, [&](auto done) {
+  Completion resolved = runBounded(*io, context, options.deadline, [&] { resolver.cancel(); }, [&](auto done) {
     resolver.async_resolve(url->host, std::to_string(url->port),
                            [&endpoints, done](ErrorCode error, tcp::resolver::results_type results) mutable {
                              endpoints = std::move(results);
@@ -70,7 +71,7 @@ DialResult dial(const base::Context& context, const DialOptions& options) {
   if (resolved.failed()) return failed(classify(resolved, context, nullptr));
 
   auto plain = std::make_unique<PlainStream>(*io);
-  Outcome connected = runBounded(*io, context, options.deadline, [&] { dropConnection(*plain); },
+  Completion connected = runBounded(*io, context, options.deadline, [&] { dropConnection(*plain); },
                                  [&](auto done) { plain->async_connect(endpoints, done); });
   if (connected.failed()) return failed(classify(connected, context, nullptr));
   ErrorCode ignored;
@@ -79,7 +80,7 @@ DialResult dial(const base::Context& context, const DialOptions& options) {
 
   auto secured = std::make_unique<TlsStream>(std::move(*plain), *tls);
   if (!expectServerName(secured->native_handle(), url->host)) return failed({ErrorKind::tls, "tls: invalid server name"});
-  Outcome agreed = runBounded(*io, context, options.deadline, [&] { dropConnection(*secured); }, [&](auto done) {
+  Completion agreed = runBounded(*io, context, options.deadline, [&] { dropConnection(*secured); }, [&](auto done) {
     secured->async_handshake(asio::ssl::stream_base::client, done);
   });
   if (agreed.failed()) return failed(classify(agreed, context, secured->native_handle()));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/context.h"
+#include "base/expected.h"
 #include "net/error.h"
 #include "net/tls.h"
 #include "net/websocket.h"
@@ -21,11 +22,7 @@ struct DialOptions {
   // No proxy is used and redirects are never followed: a redirect answer is an ErrorKind::httpStatus.
 };
 
-struct DialResult {
-  std::unique_ptr<WebSocket> socket;  // set on success
-  Error error;
-};
-
-DialResult dial(const base::Context& context, const DialOptions& options);
+// The connection, with the subprotocol the server answered, or why there is none.
+base::Expected<std::unique_ptr<WebSocket>, Error> dial(const base::Context& context, const DialOptions& options);
 
 }  // namespace ohmbrook::net

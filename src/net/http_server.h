@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/expected.h"
+#include "net/limits.h"
 
 namespace ohmbrook::net {
 
@@ -53,13 +54,13 @@ struct HttpRoutes {
 struct HttpServerOptions {
   std::string address = "127.0.0.1";
   std::uint16_t port = 0;            // 0: the system picks a free one
-  std::size_t maxConnections = 64;   // open at once; a further one is closed as soon as it is accepted
-  std::size_t maxBody = 1u << 20;    // a larger body (declared or read) gets 413
-  std::size_t maxHeader = 16u << 10; // a larger head gets 431
+  std::size_t maxConnections = httpMaxConnections;  // open at once; a further one is closed as soon as it is accepted
+  std::size_t maxBody = httpMaxBody;                // a larger body (declared or read) gets 413
+  std::size_t maxHeader = httpMaxHeader;            // a larger head gets 431
   // Waiting for a request head (also between requests of a kept-alive connection).
-  std::chrono::milliseconds headTimeout{std::chrono::seconds(15)};
-  std::chrono::milliseconds bodyTimeout{std::chrono::seconds(30)};   // reading one body
-  std::chrono::milliseconds writeTimeout{std::chrono::seconds(30)};  // writing one answer
+  std::chrono::milliseconds headTimeout{httpHeadTimeout};
+  std::chrono::milliseconds bodyTimeout{httpBodyTimeout};    // reading one body
+  std::chrono::milliseconds writeTimeout{httpWriteTimeout};  // writing one answer
   int threads = 2;
 };
 

@@ -1,5 +1,7 @@
 #include "net/url.h"
 
+#include <arpa/inet.h>
+
 #include <algorithm>
 #include <charconv>
 
@@ -16,9 +18,27 @@ std::string lower(std::string_view text) {
 
 std::uint16_t defaultPort(std::string_view scheme) { return scheme == "wss" ? 443 : 80; }
 
+bool visibleAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c > ' ' && c < '\x7F'; });
+}
+
+// The unreserved characters of a registered name; anything else has no business in a host name.
+bool hostName(std::string_view host) {
+  return !host.empty() && std::all_of(host.begin(), host.end(), [](char c) {
+    bool alphanumeric = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    return alphanumeric || c == '-' || c == '.' || c == '_' || c == '~';
+  });
+}
+
+bool ipv6Address(const std::string& host) {
+  in6_addr address{};
+  return ::inet_pton(AF_INET6, host.c_str(), &address) == 1;
+}
+
 }  // namespace
 
 std::optional<WebSocketUrl> parseWebSocketUrl(std::string_view url) {
+  if (!visibleAscii(url)) return std::nullopt;
   WebSocketUrl out;
   auto colon = url.find("://");
   if (colon == std::string_view::npos) return std::nullopt;
@@ -40,16 +60,12 @@ std::optional<WebSocketUrl> parseWebSocketUrl(std::string_view url) {
   std::string_view authority = rest.substr(0, slash);
   out.path = slash == std::string_view::npos ? "/" : std::string(rest.substr(slash));
 
-  if (auto at = authority.rfind('@'); at != std::string_view::npos) {
-    out.hasUserInfo = true;
-    out.userInfo = authority.substr(0, at);
-    authority = authority.substr(at + 1);
-  }
   std::string_view portText;
   if (!authority.empty() && authority.front() == '[') {
     auto close = authority.find(']');
     if (close == std::string_view::npos) return std::nullopt;
     out.host = authority.substr(1, close - 1);
+    if (!ipv6Address(out.host)) return std::nullopt;
     std::string_view after = authority.substr(close + 1);
     if (!after.empty()) {
       if (after.front() != ':') return std::nullopt;
@@ -58,9 +74,9 @@ std::optional<WebSocketUrl> parseWebSocketUrl(std::string_view url) {
   } else {
     auto portColon = authority.rfind(':');
     out.host = authority.substr(0, portColon);
+    if (!hostName(out.host)) return std::nullopt;
     if (portColon != std::string_view::npos) portText = authority.substr(portColon + 1);
   }
-  if (out.host.find_first_of(" \t\r\n/\\") != std::string::npos) return std::nullopt;
   out.port = defaultPort(out.scheme);
   if (!portText.empty()) {
     unsigned value = 0;

@@ -10,8 +10,8 @@ WebSocket::~WebSocket() { impl_->closeNow(); }
 const std::string& WebSocket::subprotocol() const { return impl_->subprotocol(); }
 void WebSocket::setReadLimit(std::size_t bytes) { impl_->setReadLimit(bytes); }
 
-Error WebSocket::read(const base::Context& context, Clock::time_point deadline, Message& message) {
-  return impl_->read(context, deadline, message);
+base::Expected<Message, Error> WebSocket::read(const base::Context& context, Clock::time_point deadline) {
+  return impl_->read(context, deadline);
 }
 
 Error WebSocket::write(const base::Context& context, Clock::time_point deadline, std::string_view payload,

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "base/context.h"
+#include "base/expected.h"
 #include "net/error.h"
 
 namespace ohmbrook::net {
@@ -39,7 +40,7 @@ class WebSocket {
   // A longer message ends the read with ErrorKind::messageTooLarge.
   void setReadLimit(std::size_t bytes);
 
-  Error read(const base::Context& context, Clock::time_point deadline, Message& message);
+  base::Expected<Message, Error> read(const base::Context& context, Clock::time_point deadline);
   Error write(const base::Context& context, Clock::time_point deadline, std::string_view payload,
               MessageKind kind = MessageKind::text);
   // Closing handshake with the given status and reason.

@@ -25,9 +25,9 @@ std::string endpointText(const tcp::endpoint& endpoint) {
 }
 
 // A request that arrived but does not parse, as opposed to a connection that went away.
-bool malformedRequest(const Outcome& outcome) {
-  const ErrorCode& error = outcome.error;
-  return !outcome.timedOut && !outcome.cancelled && error.category() == make_error_code(http::error::bad_target).category() &&
+bool malformedRequest(const Completion& completion) {
+  const ErrorCode& error = completion.error;
+  return !completion.timedOut && !completion.cancelled && error.category() == make_error_code(http::error::bad_target).category() &&
          error != http::error::end_of_stream && error != http::error::partial_message;
 }
 
@@ -48,13 +48,13 @@ class Connection final : public UpgradeRequest::Backend {
     Clock::time_point headDeadline = Clock::now() + options_.headerTimeout;
     PeerCertificate peer;
     if constexpr (isTls<Stream>) {
-      Outcome outcome = bounded(headDeadline, [&](auto done) {
+      Completion completion = bounded(headDeadline, [&](auto done) {
         stream_->async_handshake(asio::ssl::stream_base::server, done);
       });
-      if (outcome.failed()) {
+      if (completion.failed()) {
         if (options_.errorLog)
           options_.errorLog("TLS handshake error from " + remote + ": " +
-                            classify(outcome, stopping_, stream_->native_handle()).text);
+                            classify(completion, stopping_, stream_->native_handle()).text);
         return;
       }
       peer = peerCertificate(stream_->native_handle());
@@ -78,48 +78,48 @@ class Connection final : public UpgradeRequest::Backend {
     forgetCredentials();
   }
 
-  std::pair<std::unique_ptr<WebSocket>, Error> upgrade(const base::Context& context,
-                                                       std::string_view subprotocol) override {
-    if (!stream_ || answered_) return {nullptr, Error{ErrorKind::handshake, "request already answered"}};
+  base::Expected<std::unique_ptr<WebSocket>, Error> upgrade(const base::Context& context,
+                                                            std::string_view subprotocol) override {
+    if (!stream_ || answered_) return base::unexpected(Error{ErrorKind::handshake, "request already answered"});
     answered_ = true;
     using Lenient = LenientTextStream<Stream>;
     auto socket = std::make_unique<websocket::stream<Lenient>>(std::move(*stream_));
     stream_.reset();
+    socket->next_layer().readFirst(buffer_.data());
     std::string chosen(subprotocol);
     socket->set_option(websocket::stream_base::decorator([chosen](websocket::response_type& response) {
       response.set(http::field::server, "Ohmbrook");
       response.set(http::field::sec_websocket_protocol, chosen);
     }));
-    Outcome outcome = runBounded(*io_, context, Clock::now() + options_.writeTimeout,
+    Completion completion = runBounded(*io_, context, Clock::now() + options_.writeTimeout,
                                  [&] { dropConnection(*socket); },
                                  [&](auto done) { socket->async_accept(parser_.get(), done); });
     forgetCredentials();  // an upgraded connection may live for an hour
-    if (outcome.failed()) {
-      Error error = classify(outcome, context, sslOf(socket->next_layer()));
+    if (completion.failed()) {
+      Error error = classify(completion, context, sslOf(socket->next_layer()));
       if (error.kind == ErrorKind::other) error.kind = ErrorKind::handshake;
       dropConnection(*socket);
-      return {nullptr, error};
+      return base::unexpected(error);
     }
-    return {std::make_unique<WebSocket>(std::make_shared<WebSocketStream<Lenient>>(io_, std::move(socket), chosen)),
-            Error{}};
+    return std::make_unique<WebSocket>(std::make_shared<WebSocketStream<Lenient>>(io_, std::move(socket), chosen));
   }
 
  private:
   template <class Start>
-  Outcome bounded(Clock::time_point deadline, Start start) {
+  Completion bounded(Clock::time_point deadline, Start start) {
     return runBounded(*io_, stopping_, deadline, [this] { dropConnection(*stream_); }, start);
   }
 
   bool readHead(Clock::time_point deadline) {
     parser_.header_limit(static_cast<std::uint32_t>(options_.maxHeaderBytes));
     parser_.body_limit(options_.maxHeaderBytes);
-    Outcome outcome = bounded(deadline, [&](auto done) { http::async_read(*stream_, buffer_, parser_, done); });
-    if (outcome.error == http::error::header_limit) {
+    Completion completion = bounded(deadline, [&](auto done) { http::async_read(*stream_, buffer_, parser_, done); });
+    if (completion.error == http::error::header_limit) {
       respond(431, "Request Header Fields Too Large", {});
       return false;
     }
-    if (outcome.failed()) {
-      if (malformedRequest(outcome)) respond(400, "Bad Request", {});
+    if (completion.failed()) {
+      if (malformedRequest(completion)) respond(400, "Bad Request", {});
       return false;
     }
     const auto& request = parser_.get();
@@ -170,7 +170,7 @@ struct WebSocketServer::Impl {
 
   WebSocketServerOptions options;
   UpgradeHandler handler;
-  std::shared_ptr<asio::ssl::context> tls;
+  TlsContext tls;
   asio::io_context io{1};
   tcp::acceptor acceptor{io};
   asio::steady_timer retry{io};
@@ -189,7 +189,7 @@ struct WebSocketServer::Impl {
     if (closed) return;
     if (error == asio::error::operation_aborted) return;
     if (error && temporaryAcceptError(error)) {
-      retry.expires_after(std::chrono::milliseconds(50));
+      retry.expires_after(acceptRetryDelay);
       retry.async_wait([this](ErrorCode waitError) {
         if (!waitError && !closed) acceptNext();
       });
@@ -253,24 +253,25 @@ struct WebSocketServer::Impl {
   }
 };
 
-std::pair<std::unique_ptr<WebSocketServer>, Error> WebSocketServer::listen(WebSocketServerOptions options,
-                                                                           UpgradeHandler handler) {
+base::Expected<std::unique_ptr<WebSocketServer>, Error> WebSocketServer::listen(WebSocketServerOptions options,
+                                                                                UpgradeHandler handler) {
   auto impl = std::make_unique<Impl>();
   if (options.tls) {
-    Error error;
-    impl->tls = serverTlsContext(*options.tls, error);
-    if (!impl->tls) return {nullptr, error};
+    auto made = serverTlsContext(*options.tls);
+    if (!made) return base::unexpected(made.error());
+    impl->tls = std::move(*made);
   }
   ErrorCode error;
   auto address = asio::ip::make_address_v4(options.address, error);
-  if (error) return {nullptr, Error{ErrorKind::other, "listen: invalid address"}};
+  if (error) return base::unexpected(Error{ErrorKind::other, "listen: invalid address"});
   tcp::endpoint endpoint(address, options.port);
   auto listening = listenOn(impl->acceptor, endpoint);
   if (!listening)
-    return {nullptr, Error{ErrorKind::other, "listen tcp4 " + endpointText(endpoint) + ": " + listening.error().message()}};
+    return base::unexpected(
+        Error{ErrorKind::other, "listen tcp4 " + endpointText(endpoint) + ": " + listening.error().message()});
   impl->options = std::move(options);
   impl->handler = std::move(handler);
-  return {std::unique_ptr<WebSocketServer>(new WebSocketServer(std::move(impl))), Error{}};
+  return std::unique_ptr<WebSocketServer>(new WebSocketServer(std::move(impl)));
 }
 
 WebSocketServer::WebSocketServer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}

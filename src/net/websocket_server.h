@@ -17,7 +17,9 @@
 #include <vector>
 
 #include "base/context.h"
+#include "base/expected.h"
 #include "net/error.h"
+#include "net/limits.h"
 #include "net/tls.h"
 #include "net/websocket.h"
 
@@ -36,9 +38,9 @@ struct WebSocketServerOptions {
   std::optional<TlsServerConfig> tls;  // absent: plain TCP
   // Connections open at once, from accept to close; a further one is closed before TLS. 0: no bound.
   std::size_t maxConnections = 0;
-  Clock::duration headerTimeout = std::chrono::seconds(5);  // TLS handshake and request head
-  Clock::duration writeTimeout = std::chrono::seconds(8);   // the answer or the upgrade response
-  std::size_t maxHeaderBytes = 8192;
+  Clock::duration headerTimeout = defaultHeaderTimeout;  // TLS handshake and request head
+  Clock::duration writeTimeout = defaultWriteTimeout;    // the answer or the upgrade response
+  std::size_t maxHeaderBytes = defaultMaxHeaderBytes;
   // Receives one line per failed connection ("TLS handshake error from ...: ...").
   std::function<void(const std::string&)> errorLog;
 };
@@ -63,7 +65,7 @@ class UpgradeRequest {
   void respond(int status, std::string_view body, const Headers& headers = {});
   // Completes the handshake offering exactly `subprotocol`. When the request is no valid upgrade
   // the layer answers it itself and returns the error.
-  std::pair<std::unique_ptr<WebSocket>, Error> upgrade(const base::Context& context, std::string_view subprotocol);
+  base::Expected<std::unique_ptr<WebSocket>, Error> upgrade(const base::Context& context, std::string_view subprotocol);
 
  private:
   Backend& backend_;
@@ -75,8 +77,8 @@ using UpgradeHandler = std::function<void(UpgradeRequest&)>;
 class WebSocketServer {
  public:
   // Binds a listener (IPv4 only); the error says why it could not.
-  static std::pair<std::unique_ptr<WebSocketServer>, Error> listen(WebSocketServerOptions options,
-                                                                   UpgradeHandler handler);
+  static base::Expected<std::unique_ptr<WebSocketServer>, Error> listen(WebSocketServerOptions options,
+                                                                        UpgradeHandler handler);
   // Closes the listener and waits for every connection thread: end their handlers first.
   ~WebSocketServer();
   WebSocketServer(const WebSocketServer&) = delete;

@@ -11,23 +11,8 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <string.h>
 #include <unistd.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define OHMBROOK_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define OHMBROOK_UNDER_ASAN 1
-#endif
-#endif
-#ifndef OHMBROOK_UNDER_ASAN
-#define OHMBROOK_UNDER_ASAN 0
-#endif
-
-// Under AddressSanitizer a scan cannot answer: the shadow memory spans terabytes, and the
-// quarantine keeps freed blocks as they were, wiped or not.
-#define OHMBROOK_SKIP_WITHOUT_MEMORY_SCAN() \
-  if (OHMBROOK_UNDER_ASAN) GTEST_SKIP() << "no memory scan under AddressSanitizer"
 
 namespace ohmbrook::testing {
 
@@ -39,6 +24,19 @@ namespace ohmbrook::testing {
   for (std::size_t i = 0; i < sizeof area; ++i) area[i] = 0;
 }
 
+// AddressSanitizer's shadow on x86-64 Linux: terabytes of writable mapping that hold shadow bytes,
+// never program data, and that would take hours to read.
+inline bool sanitizerShadow(unsigned long begin, unsigned long end) {
+#if defined(__SANITIZE_ADDRESS__) && defined(__x86_64__)
+  constexpr unsigned long shadowBegin = 0x00007fff8000ul, shadowEnd = 0x10007fff8000ul;
+  return begin >= shadowBegin && end <= shadowEnd;
+#else
+  (void)begin;
+  (void)end;
+  return false;
+#endif
+}
+
 // Counts the places `needle` appears in writable mappings other than `ignore` (the caller's
 // own copy of the needle, which must stay until the scan ends) and the scan's own buffer.
 inline std::size_t copiesInMemory(std::string_view needle, const void* ignore = nullptr) {
@@ -48,7 +46,10 @@ inline std::size_t copiesInMemory(std::string_view needle, const void* ignore = 
   if (mem < 0 || needle.empty()) return 0;
   std::size_t found = 0;
   std::string line;
+  constexpr unsigned long step = 1 << 20;
+  // Allocated once and zeroed before it is freed, so that no later scan finds what this one read.
   std::vector<char> chunk;
+  chunk.reserve(step + needle.size());
   while (std::getline(maps, line)) {
     std::istringstream fields(line);
     std::string range, perms;
@@ -60,7 +61,7 @@ inline std::size_t copiesInMemory(std::string_view needle, const void* ignore = 
     auto dash = range.find('-');
     unsigned long begin = std::stoul(range.substr(0, dash), nullptr, 16);
     unsigned long end = std::stoul(range.substr(dash + 1), nullptr, 16);
-    constexpr unsigned long step = 1 << 20;
+    if (sanitizerShadow(begin, end)) continue;
     for (unsigned long at = begin; at < end; at += step) {
       unsigned long size = std::min(step + needle.size() - 1, end - at);
       chunk.resize(size);
@@ -76,6 +77,8 @@ inline std::size_t copiesInMemory(std::string_view needle, const void* ignore = 
     }
   }
   ::close(mem);
+  chunk.resize(chunk.capacity());
+  ::explicit_bzero(chunk.data(), chunk.size());
   return found;
 }
 

@@ -12,7 +12,8 @@
 
 namespace ohmbrook::net {
 
-struct Outcome {
+// How one bounded operation ended.
+struct Completion {
   ErrorCode error;
   bool timedOut = false;
   bool cancelled = false;
@@ -66,30 +67,30 @@ class CancelHook {
 
 // `start(done)` begins the operation; `done(error, ...)` must be its completion handler.
 template <class Abort, class Start>
-Outcome runBounded(asio::io_context& io, const base::Context& context, Clock::time_point deadline, Abort abort,
+Completion runBounded(asio::io_context& io, const base::Context& context, Clock::time_point deadline, Abort abort,
                    Start start) {
-  Outcome outcome;
+  Completion completion;
   if (context.done()) {
-    outcome.cancelled = true;
-    return outcome;
+    completion.cancelled = true;
+    return completion;
   }
   bool finished = false;
   asio::steady_timer timer(io, deadline);
   timer.async_wait([&](ErrorCode error) {
     if (error || finished) return;
-    outcome.timedOut = true;
+    completion.timedOut = true;
     abort();
   });
   CancelHook hook(context, io, abort);
   start([&](ErrorCode error, auto&&...) {
     finished = true;
-    outcome.error = error;
+    completion.error = error;
     timer.cancel();
   });
   io.restart();
   io.run();
-  if (!outcome.timedOut && outcome.error && context.done()) outcome.cancelled = true;
-  return outcome;
+  if (!completion.timedOut && completion.error && context.done()) completion.cancelled = true;
+  return completion;
 }
 
 }  // namespace ohmbrook::net

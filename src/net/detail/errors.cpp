@@ -33,10 +33,10 @@ Error tlsError(const ErrorCode& error, SSL* ssl) {
 
 }  // namespace
 
-Error classify(const Outcome& outcome, const base::Context& context, SSL* ssl, int closeCode) {
-  if (outcome.timedOut) return {ErrorKind::timeout, "i/o timeout"};
-  if (outcome.cancelled) return {ErrorKind::cancelled, context.error()};
-  const ErrorCode& error = outcome.error;
+Error classify(const Completion& completion, const base::Context& context, SSL* ssl, int closeCode) {
+  if (completion.timedOut) return {ErrorKind::timeout, "i/o timeout"};
+  if (completion.cancelled) return {ErrorKind::cancelled, context.error()};
+  const ErrorCode& error = completion.error;
   if (!error) return {};
   Error out;
   out.closeCode = closeCode;

@@ -9,6 +9,6 @@
 namespace ohmbrook::net {
 
 // `ssl` (may be null) tells certificate failures apart; `closeCode` is the peer's close status.
-Error classify(const Outcome& outcome, const base::Context& context, SSL* ssl, int closeCode = 0);
+Error classify(const Completion& completion, const base::Context& context, SSL* ssl, int closeCode = 0);
 
 }  // namespace ohmbrook::net

@@ -3,11 +3,10 @@
 
 #include "net/detail/http_state.h"
 #include "net/detail/listen_socket.h"
+#include "net/limits.h"
 
 namespace ohmbrook::net {
 namespace {
-
-constexpr std::chrono::milliseconds kAcceptRetry{50};  // long enough to let descriptors come back
 
 void onAccept(HttpServer::State& state, ErrorCode error, tcp::socket socket) {
   if (state.stopped || error == asio::error::operation_aborted) return;
@@ -16,7 +15,7 @@ void onAccept(HttpServer::State& state, ErrorCode error, tcp::socket socket) {
     line += error.message();
     state.log.report(line);
     if (!temporaryAcceptError(error)) return;
-    state.retry.expires_after(kAcceptRetry);
+    state.retry.expires_after(acceptRetryDelay);
     state.retry.async_wait([&state](ErrorCode waitError) {
       if (!waitError && !state.stopped) acceptConnections(state);
     });

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <utility>
+#include <vector>
 
 #include "net/detail/asio.h"
 #include "net/websocket.h"
@@ -88,22 +89,29 @@ class LenientTextStream {
   const Next& next_layer() const noexcept { return next_; }
   FrameHeaderScanner& scanner() noexcept { return scanner_; }
 
+  // Bytes that arrived behind the upgrade request: a station may send its first frame in the
+  // same write. Reads serve them before anything from the connection.
+  void readFirst(asio::const_buffer bytes) {
+    const char* data = static_cast<const char*>(bytes.data());
+    early_.insert(early_.end(), data, data + bytes.size());
+  }
+
   template <class MutableBuffers, class Handler>
   auto async_read_some(const MutableBuffers& buffers, Handler&& handler) {
     return asio::async_initiate<Handler, void(ErrorCode, std::size_t)>(
         [this](auto&& done, const MutableBuffers& into) {
           auto executor = asio::get_associated_executor(done, get_executor());
+          if (!early_.empty()) {
+            std::size_t bytes = asio::buffer_copy(into, asio::buffer(early_));
+            early_.erase(early_.begin(), early_.begin() + static_cast<std::ptrdiff_t>(bytes));
+            scanRead(into, bytes);
+            asio::post(executor, [done = std::move(done), bytes]() mutable { std::move(done)(ErrorCode{}, bytes); });
+            return;
+          }
           next_.async_read_some(
               into, asio::bind_executor(executor, [this, into, done = std::move(done)](ErrorCode error,
                                                                                        std::size_t bytes) mutable {
-                std::size_t left = bytes;
-                for (auto it = asio::buffer_sequence_begin(into); left > 0 && it != asio::buffer_sequence_end(into);
-                     ++it) {
-                  asio::mutable_buffer part = *it;
-                  std::size_t used = std::min(left, part.size());
-                  scanner_.scan(static_cast<unsigned char*>(part.data()), used);
-                  left -= used;
-                }
+                scanRead(into, bytes);
                 std::move(done)(error, bytes);
               }));
         },
@@ -116,8 +124,20 @@ class LenientTextStream {
   }
 
  private:
+  // Every byte read passes the scanner once, in order.
+  template <class MutableBuffers>
+  void scanRead(const MutableBuffers& into, std::size_t bytes) {
+    for (auto it = asio::buffer_sequence_begin(into); bytes > 0 && it != asio::buffer_sequence_end(into); ++it) {
+      asio::mutable_buffer part = *it;
+      std::size_t used = std::min(bytes, part.size());
+      scanner_.scan(static_cast<unsigned char*>(part.data()), used);
+      bytes -= used;
+    }
+  }
+
   Next next_;
   FrameHeaderScanner scanner_;
+  std::vector<char> early_;
 };
 
 template <class Next>

@@ -14,7 +14,9 @@ std::shared_ptr<ssl::context> baseContext(ssl::context::method method) {
   auto context = std::make_shared<ssl::context>(method);
   SSL_CTX* native = context->native_handle();
   SSL_CTX_set_min_proto_version(native, TLS1_2_VERSION);
-  SSL_CTX_set_options(native, SSL_OP_NO_COMPRESSION | SSL_OP_NO_RENEGOTIATION);
+  // Plaintext records are wiped once read or sent: upgrade requests carry credentials, and a
+  // connection may stay open for an hour.
+  SSL_CTX_set_options(native, SSL_OP_NO_COMPRESSION | SSL_OP_NO_RENEGOTIATION | SSL_OP_CLEANSE_PLAINTEXT);
   return context;
 }
 
@@ -42,36 +44,27 @@ bool trustOnly(SSL_CTX* native, const TrustPool& pool) {
 
 }  // namespace
 
-std::shared_ptr<ssl::context> serverTlsContext(const TlsServerConfig& config, Error& error) {
+base::Expected<TlsContext, Error> serverTlsContext(const TlsServerConfig& config) {
   auto context = baseContext(ssl::context::tls_server);
   SSL_CTX* native = context->native_handle();
-  if (!useIdentity(native, config.identity)) {
-    error = {ErrorKind::tls, "tls: unusable server identity"};
-    return nullptr;
-  }
+  if (!useIdentity(native, config.identity))
+    return base::unexpected(Error{ErrorKind::tls, "tls: unusable server identity"});
   if (config.clientCAs) {
-    if (config.clientCAs->certificates.empty() || !trustOnly(native, *config.clientCAs)) {
-      error = {ErrorKind::tls, "tls: unusable client CA pool"};
-      return nullptr;
-    }
+    if (config.clientCAs->certificates.empty() || !trustOnly(native, *config.clientCAs))
+      return base::unexpected(Error{ErrorKind::tls, "tls: unusable client CA pool"});
     for (const auto& certificate : config.clientCAs->certificates) SSL_CTX_add_client_CA(native, certificate.get());
     SSL_CTX_set_verify(native, SSL_VERIFY_PEER | SSL_VERIFY_FAIL_IF_NO_PEER_CERT, nullptr);
   }
   return context;
 }
 
-std::shared_ptr<ssl::context> clientTlsContext(const TlsClientConfig& config, Error& error) {
+base::Expected<TlsContext, Error> clientTlsContext(const TlsClientConfig& config) {
   auto context = baseContext(ssl::context::tls_client);
   SSL_CTX* native = context->native_handle();
   bool trusted = config.roots ? trustOnly(native, *config.roots) : SSL_CTX_set_default_verify_paths(native) == 1;
-  if (!trusted) {
-    error = {ErrorKind::tls, "tls: unusable trust pool"};
-    return nullptr;
-  }
-  if (config.identity && !useIdentity(native, *config.identity)) {
-    error = {ErrorKind::tls, "tls: unusable client identity"};
-    return nullptr;
-  }
+  if (!trusted) return base::unexpected(Error{ErrorKind::tls, "tls: unusable trust pool"});
+  if (config.identity && !useIdentity(native, *config.identity))
+    return base::unexpected(Error{ErrorKind::tls, "tls: unusable client identity"});
   SSL_CTX_set_verify(native, SSL_VERIFY_PEER, nullptr);
   return context;
 }

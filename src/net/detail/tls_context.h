@@ -5,14 +5,17 @@
 
 #include <boost/asio/ssl/context.hpp>
 
+#include "base/expected.h"
 #include "net/error.h"
 #include "net/tls.h"
 
 namespace ohmbrook::net {
 
-// Null with `error` set when the identity or the pool cannot be used.
-std::shared_ptr<boost::asio::ssl::context> serverTlsContext(const TlsServerConfig& config, Error& error);
-std::shared_ptr<boost::asio::ssl::context> clientTlsContext(const TlsClientConfig& config, Error& error);
+using TlsContext = std::shared_ptr<boost::asio::ssl::context>;
+
+// The error says which of the identity or the pool cannot be used.
+base::Expected<TlsContext, Error> serverTlsContext(const TlsServerConfig& config);
+base::Expected<TlsContext, Error> clientTlsContext(const TlsClientConfig& config);
 
 // After a server handshake: the client's certificate, if any, and whether it verified.
 PeerCertificate peerCertificate(SSL* ssl);

@@ -12,8 +12,8 @@ class UpgradeRequest::Backend {
   Headers headers;
 
   virtual void respond(int status, std::string_view body, const Headers& headers) = 0;
-  virtual std::pair<std::unique_ptr<WebSocket>, Error> upgrade(const base::Context& context,
-                                                               std::string_view subprotocol) = 0;
+  virtual base::Expected<std::unique_ptr<WebSocket>, Error> upgrade(const base::Context& context,
+                                                                    std::string_view subprotocol) = 0;
 
  protected:
   ~Backend() = default;

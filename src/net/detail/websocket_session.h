@@ -10,7 +10,7 @@ class WebSocket::Impl {
   virtual ~Impl() = default;
   virtual const std::string& subprotocol() const = 0;
   virtual void setReadLimit(std::size_t bytes) = 0;
-  virtual Error read(const base::Context& context, Clock::time_point deadline, Message& message) = 0;
+  virtual base::Expected<Message, Error> read(const base::Context& context, Clock::time_point deadline) = 0;
   virtual Error write(const base::Context& context, Clock::time_point deadline, std::string_view payload,
                       MessageKind kind) = 0;
   virtual Error close(const base::Context& context, Clock::time_point deadline, int code,

@@ -26,40 +26,41 @@ class WebSocketStream final : public WebSocket::Impl {
   const std::string& subprotocol() const override { return subprotocol_; }
   void setReadLimit(std::size_t bytes) override { stream_->read_message_max(bytes); }
 
-  Error read(const base::Context& context, Clock::time_point deadline, Message& message) override {
+  base::Expected<Message, Error> read(const base::Context& context, Clock::time_point deadline) override {
     beast::flat_buffer buffer;
-    Outcome outcome = run(context, deadline, [&](auto done) { stream_->async_read(buffer, done); });
-    if (outcome.failed()) return failure(outcome, context);
+    Completion completion = run(context, deadline, [&](auto done) { stream_->async_read(buffer, done); });
+    if (completion.failed()) return base::unexpected(failure(completion, context));
+    Message message;
     message.kind = messageKind(*stream_);
     message.payload = beast::buffers_to_string(buffer.data());
-    return {};
+    return message;
   }
 
   Error write(const base::Context& context, Clock::time_point deadline, std::string_view payload,
               MessageKind kind) override {
     stream_->text(kind == MessageKind::text);
-    Outcome outcome = run(context, deadline, [&](auto done) {
+    Completion completion = run(context, deadline, [&](auto done) {
       stream_->async_write(asio::const_buffer(payload.data(), payload.size()), done);
     });
-    return outcome.failed() ? failure(outcome, context) : Error{};
+    return completion.failed() ? failure(completion, context) : Error{};
   }
 
   Error close(const base::Context& context, Clock::time_point deadline, int code, std::string_view reason) override {
     websocket::close_reason why(static_cast<websocket::close_code>(code), beast::string_view(reason.data(), reason.size()));
-    Outcome outcome = run(context, deadline, [&](auto done) { stream_->async_close(why, done); });
-    return outcome.failed() ? failure(outcome, context) : Error{};
+    Completion completion = run(context, deadline, [&](auto done) { stream_->async_close(why, done); });
+    return completion.failed() ? failure(completion, context) : Error{};
   }
 
   void closeNow() override { dropConnection(*stream_); }
 
  private:
   template <class Start>
-  Outcome run(const base::Context& context, Clock::time_point deadline, Start start) {
+  Completion run(const base::Context& context, Clock::time_point deadline, Start start) {
     return runBounded(*io_, context, deadline, [this] { dropConnection(*stream_); }, start);
   }
 
-  Error failure(const Outcome& outcome, const base::Context& context) {
-    return classify(outcome, context, sslOf(stream_->next_layer()), stream_->reason().code);
+  Error failure(const Completion& completion, const base::Context& context) {
+    return classify(completion, context, sslOf(stream_->next_layer()), stream_->reason().code);
   }
 
   std::shared_ptr<asio::io_context> io_;

@@ -70,7 +70,6 @@ TEST(ServeGuard, AcceptsOnlyItsOwnHostOriginAndToken) {
 // The serve shell's own buffers of a bridge request; the bridge's parsing is answered by a stand-in
 // that copies nothing, so that only what the routes and the HTTP server keep is counted.
 TEST(ServeRoutes, ZeroTheBridgeRequestOnceItIsAnswered) {
-  OHMBROOK_SKIP_WITHOUT_MEMORY_SCAN();
   const std::string secret = base::hexEncode(base::randomBytes(24));
   auto bound = net::HttpServer::bind(serveServerOptions(0));
   ASSERT_TRUE(bound) << bound.error();

@@ -10,7 +10,6 @@ namespace ohmbrook::testing {
 namespace {
 
 TEST(ProcessMemory, FindsAHeapCopyUntilItIsWiped) {
-  OHMBROOK_SKIP_WITHOUT_MEMORY_SCAN();
   // Made at run time from random bytes, so no other copy exists.
   std::string needle = "secret-" + base::hexEncode(base::randomBytes(12));
   auto copy = std::make_unique<std::string>(needle);

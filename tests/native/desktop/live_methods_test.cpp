@@ -59,8 +59,8 @@ TEST(LiveMethods, ExportsGoThroughTheirDialogs) {
   EXPECT_EQ(saved["pem"], desk->bench.ca());
 
   auto station = ohmbrook::testing::connectStation(desk->bench, port, "CP1", ohmbrook::testing::passwordA);
-  ASSERT_TRUE(station.socket);
-  ohmbrook::testing::roundTrip(*station.socket, R"([2,"1","Heartbeat",{}])");
+  ASSERT_TRUE(station);
+  ohmbrook::testing::roundTrip(**station, R"([2,"1","Heartbeat",{}])");
   // The reply is recorded just after it is sent.
   ohmbrook::testing::waitForStatus(desk->bench, [](const live::Status& s) { return s.runs[0].count == 2; });
   Reply capture = call(*desk, "Desk.LiveCapture", "[0]");

@@ -29,7 +29,7 @@ class LabPeer {
 
   Server& server() { return *server_; }
 
-  net::DialResult dial(net::Headers headers, const std::string& subprotocol, const std::string& url = "") {
+  base::Expected<std::unique_ptr<net::WebSocket>, net::Error> dial(net::Headers headers, const std::string& subprotocol, const std::string& url = "") {
     net::DialOptions options;
     options.url = url.empty() ? server_->url() : url;
     options.deadline = soon();
@@ -40,17 +40,17 @@ class LabPeer {
   // Connects as the run's station would.
   void connect(const std::string& subprotocol) {
     auto dialed = dial({{"Authorization", "Bearer " + server_->token()}}, subprotocol);
-    if (!dialed.socket) throw std::runtime_error("dial: " + dialed.error.text);
-    socket = std::move(dialed.socket);
+    if (!dialed) throw std::runtime_error("dial: " + dialed.error().text);
+    socket = std::move(*dialed);
   }
   void send(const base::Json& frame) { sendText(encodeFrame(frame)); }
   void sendText(const std::string& text) {
     if (auto error = socket->write(run_, soon(), text)) throw std::runtime_error("write: " + error.text);
   }
   base::Json receive() {
-    net::Message message;
-    if (auto error = socket->read(run_, soon(), message)) throw std::runtime_error("read: " + error.text);
-    return base::parseJson(message.payload);
+    auto message = socket->read(run_, soon());
+    if (!message) throw std::runtime_error("read: " + message.error().text);
+    return base::parseJson(message->payload);
   }
   base::Json call(const base::Json& frame) {
     send(frame);

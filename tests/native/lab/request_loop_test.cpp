@@ -48,8 +48,8 @@ TEST(RequestLoop, MalformedCallsEndTheLoopWithoutAReply) {
     peer.connect("ocpp1.6");
     peer.sendText(text);
     EXPECT_EQ(errorOf(peer.report()), "unexpected lab protocol response") << text;
-    net::Message message;
-    EXPECT_TRUE(peer.socket->read(base::Context::background(), soon(), message)) << text << " got " << message.payload;
+    auto message = peer.socket->read(base::Context::background(), soon());
+    EXPECT_FALSE(message) << text << " got " << message->payload;
   }
 }
 
@@ -91,8 +91,8 @@ TEST(RequestLoop, SixtyFourRequestsAtMost) {
   for (int i = 1; i < 64; ++i) ASSERT_EQ(peer.call(Json::array({2, "h", "Heartbeat", Json::object()}))[0], 3) << i;
   peer.send(Json::array({2, "h", "Heartbeat", Json::object()}));
   EXPECT_EQ(errorOf(peer.report()), "unexpected lab protocol response");
-  net::Message message;
-  EXPECT_TRUE(peer.socket->read(base::Context::background(), soon(), message)) << "the 65th got " << message.payload;
+  auto message = peer.socket->read(base::Context::background(), soon());
+  EXPECT_FALSE(message) << "the 65th got " << message->payload;
 }
 
 }  // namespace

@@ -34,10 +34,10 @@ class RogueCentralSystem {
     dialing.url = http_.url("ws", "/LAB-01");
     dialing.deadline = net::Clock::now() + std::chrono::seconds(30);
     dialing.subprotocol = scenario_.subprotocol;
-    net::DialResult dialed = net::dial(context_, dialing);
-    if (!dialed.socket) throw std::runtime_error(dialed.error.text);
-    dialed.socket->setReadLimit(messageLimit);
-    StationEndpoint station(context_, *dialed.socket, builtInSettings());
+    auto dialed = net::dial(context_, dialing);
+    if (!dialed) throw std::runtime_error(dialed.error().text);
+    (*dialed)->setReadLimit(messageLimit);
+    StationEndpoint station(context_, **dialed, builtInSettings());
     base::Expected<void, Error> charged = lab::charge(station, scenario_);
     if (recording) *recording = station.recording();
     return charged ? Error{} : charged.error();
@@ -45,12 +45,13 @@ class RogueCentralSystem {
 
  private:
   void serve(net::UpgradeRequest& request) {
-    auto [socket, error] = request.upgrade(context_, scenario_.subprotocol);
+    auto upgraded = request.upgrade(context_, scenario_.subprotocol);
+    std::unique_ptr<net::WebSocket> socket = upgraded ? std::move(*upgraded) : nullptr;
     if (!socket) return;
     std::unique_ptr<ServerRules> rules = rulesFor(scenario_, builtInSettings());
     auto deadline = [] { return net::Clock::now() + std::chrono::seconds(30); };
-    for (net::Message message; !socket->read(context_, deadline(), message);) {
-      Json call = base::parseJson(message.payload);
+    for (auto message = socket->read(context_, deadline()); message; message = socket->read(context_, deadline())) {
+      Json call = base::parseJson(message->payload);
       const std::string action = call[2].get<std::string>();
       Answer answer = rules->handle(action, call[3]);
       net::Message reply{net::MessageKind::text,

@@ -62,8 +62,8 @@ TEST(OneShotServer, AcceptsOneConnectionOnly) {
                                                       "\r\nSec-WebSocket-Protocol: ocpp2.0.1\r\n");
   EXPECT_TRUE(denied(testing::rawExchange(testing::portOf(peer.server().url()), request)));
   auto second = peer.dial({{"Authorization", "Bearer " + peer.server().token()}}, "ocpp2.0.1");
-  ASSERT_FALSE(second.socket);
-  EXPECT_EQ(second.error.httpStatus, 403);
+  ASSERT_FALSE(second);
+  EXPECT_EQ(second.error().httpStatus, 403);
   // The first connection is still served.
   auto reply = peer.call(base::Json::array({2, "h", "Heartbeat", base::Json::object()}));
   EXPECT_EQ(reply[2], "ProtocolError");

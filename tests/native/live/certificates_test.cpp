@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -78,24 +80,61 @@ TEST(TestAuthority, CertificatesForTheListeningAddress) {
   EXPECT_EQ(secondsOf(X509_get0_notBefore(ca.get())), start);
 }
 
-TEST(ParseCA, AcceptsOnlyBundlesOfValidCAs) {
+TEST(ParseCA, AcceptsBundlesOfValidCAsSurroundedByWhiteSpaceOnly) {
   auto ca = makeTestCertificate({.commonName = "A", .isCA = true});
+  auto second = makeTestCertificate({.commonName = "C", .isCA = true});
   auto expired = makeTestCertificate({.commonName = "B", .isCA = true, .notBefore = -7200s, .notAfter = -60s});
   auto leaf = makeTestCertificate({.commonName = "L", .clientUse = true}, &ca);
-  EXPECT_TRUE(parseCA("\n" + ca.pem() + "\n\n"));
-  EXPECT_FALSE(parseCA(ca.pem() + expired.pem())) << "one expired CA refuses the bundle";
-  EXPECT_FALSE(parseCA(ca.pem() + ca.keyPem())) << "a private key refuses the bundle";
-  EXPECT_FALSE(parseCA(leaf.pem()));
-  EXPECT_FALSE(parseCA(ca.pem() + "trailing text"));
-  EXPECT_FALSE(parseCA(""));
-  EXPECT_FALSE(parseCA("-----BEGIN CERTIFICATE-----\nAAAA\n-----END CERTIFICATE-----\n"));
+  struct Case {
+    const char* why;
+    std::string pem;
+    const char* error;  // nullptr: accepted
+  } cases[] = {
+      {"white space around and between", "\n" + ca.pem() + " \t\r\n" + second.pem() + "\n\n", nullptr},
+      {"a comment line before the first block", "CA bundle of the lab\n" + ca.pem(), "text before the first PEM block"},
+      {"text between two blocks", ca.pem() + "subject=/CN=C\n" + second.pem(), "text between PEM blocks"},
+      {"text after the last block", ca.pem() + "trailing text", "text after the last PEM block"},
+      {"one expired CA refuses the bundle", ca.pem() + expired.pem(), "certificate 2 is not valid now"},
+      {"a private key refuses the bundle", ca.pem() + ca.keyPem(), "a PEM block that is not a certificate"},
+      {"a leaf is no CA", leaf.pem(), "certificate 1 is not a CA"},
+      {"nothing at all", " \n", "no certificate"},
+      {"a block that is not X.509", "-----BEGIN CERTIFICATE-----\nAAAA\n-----END CERTIFICATE-----\n",
+       "certificate 1 does not parse as X.509"},
+      {"a block without its end line", "-----BEGIN CERTIFICATE-----\nAAAA\n", "a PEM block that does not decode"},
+  };
+  for (const auto& c : cases) {
+    auto pool = parseCA(c.pem);
+    if (!c.error) {
+      EXPECT_TRUE(pool) << c.why << ": " << pool.error();
+      continue;
+    }
+    ASSERT_FALSE(pool) << c.why;
+    EXPECT_EQ(pool.error(), c.error) << c.why;
+  }
 
   std::string bundle;
   for (int i = 0; i < 32; ++i) bundle += makeTestCertificate({.commonName = "CA " + std::to_string(i), .isCA = true}).pem();
   auto pool = parseCA(bundle);
   ASSERT_TRUE(pool);
   EXPECT_EQ(pool->certificates.size(), 32u);
-  EXPECT_FALSE(parseCA(bundle + ca.pem())) << "33 certificates";
+  auto more = parseCA(bundle + ca.pem());
+  ASSERT_FALSE(more);
+  EXPECT_EQ(more.error(), "more than 32 certificates");
+}
+
+TEST(NextPemBlock, RefusesTextBeyondWhatOpenSSLCanMeasure) {
+  // Past INT_MAX bytes OpenSSL would take the length for "up to the first zero byte" and read a
+  // block out of text it was never given the end of.
+  auto ca = makeTestCertificate({.commonName = "A", .isCA = true});
+  const std::size_t size = (std::size_t{1} << 31) + 16;
+  void* area = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  ASSERT_NE(area, MAP_FAILED);
+  std::string pem = ca.pem();
+  std::memcpy(area, pem.data(), pem.size());
+  std::string_view rest(static_cast<const char*>(area), size);
+  EXPECT_FALSE(nextPemBlock(rest));
+  EXPECT_EQ(rest.size(), size) << "nothing consumed";
+  ::munmap(area, size);
 }
 
 TEST_F(TempDir, ReadPEMIsBoundedAndRefusesLinks) {

@@ -2,9 +2,12 @@
 
 #include <thread>
 
+#include <openssl/ssl.h>
+
 #include "live/hub.h"
 #include "live/live_station.h"
 #include "net/test_certificates.h"
+#include "process_memory.h"
 
 namespace ohmbrook::live {
 namespace {
@@ -42,7 +45,7 @@ TEST(HubStart, RefusesBadConfigurationAndChangesNothing) {
     EXPECT_FALSE(hub.start(c.address, c.port, c.ids, c.passwords)) << c.why;
     EXPECT_EQ(hub.snapshot().address, "") << c.why;
   }
-  EXPECT_FALSE(hub.startMutual("127.0.0.1", 20000, {"CP1"}, {"CN"}, std::nullopt));
+  EXPECT_FALSE(hub.startMutual("127.0.0.1", 20000, {"CP1"}, {"CN"}, net::TrustPool{})) << "no client CA";
   // Bytes count, not characters: eight two-byte characters make 16 bytes.
   EXPECT_NE(testing::startOnFreePort(hub, {"CP1"}, {"éééééééé"}), 0);
 }
@@ -55,7 +58,7 @@ TEST(HubStart, PortInUseAndRunsNotCleared) {
   EXPECT_FALSE(first.start("127.0.0.1", port + 1, {"CP1"}, {passwordA})) << "already running";
 
   auto station = connectStation(first, port, "CP1", passwordA);
-  ASSERT_TRUE(station.socket) << station.error.text;
+  ASSERT_TRUE(station) << station.error().text;
   first.stop();
   EXPECT_FALSE(first.start("127.0.0.1", port, {"CP1"}, {passwordA})) << "runs not cleared";
   ASSERT_TRUE(first.clear());
@@ -109,8 +112,8 @@ TEST_F(Admission, RefusalsGiveTheirStatusAndDoctorTextAndNoRun) {
   };
   for (auto& c : cases) {
     auto station = connectStation(hub, port, c.id, c.password, c.options);
-    EXPECT_FALSE(station.socket) << c.why;
-    EXPECT_EQ(station.error.httpStatus, c.status) << c.why << ": " << station.error.text;
+    EXPECT_FALSE(station) << c.why;
+    EXPECT_EQ(station.error().httpStatus, c.status) << c.why << ": " << station.error().text;
     EXPECT_EQ(hub.snapshot().doctor, c.doctor) << c.why;
   }
   std::string posted = testing::httpsGet(port, hub.ca(), "/ocpp/CP1", "CP1:" + passwordA, "POST");
@@ -123,26 +126,25 @@ TEST_F(Admission, RefusalsGiveTheirStatusAndDoctorTextAndNoRun) {
 TEST_F(Admission, AdmitsTrailingSlashAndChoosesTheStationsFirstSupportedProtocol) {
   auto station = connectStation(hub, port, "CP1", passwordA,
                                 {.path = "/OCPP/CP1/", .protocols = "ocpp2.0, ocpp2.0.1, ocpp1.6"});
-  ASSERT_TRUE(station.socket) << station.error.text;
-  EXPECT_EQ(station.socket->subprotocol(), "ocpp2.0.1");
+  ASSERT_TRUE(station) << station.error().text;
+  EXPECT_EQ((*station)->subprotocol(), "ocpp2.0.1");
   Status status = waitForStatus(hub, [](const Status& s) { return testing::lastRunIs(s, "Connected"); });
   ASSERT_EQ(status.runs.size(), 1u);
   EXPECT_EQ(status.runs[0].id, "CP1");
   EXPECT_EQ(status.runs[0].protocol, "ocpp2.0.1");
-  EXPECT_FALSE(status.runs[0].client);
   EXPECT_EQ(status.doctor, "Connected");
 }
 
 TEST_F(Admission, SecondConnectionOfAConnectedStationIsRefusedUntilTheFirstEnds) {
   auto first = connectStation(hub, port, "CP1", passwordA);
-  ASSERT_TRUE(first.socket);
+  ASSERT_TRUE(first);
   auto again = connectStation(hub, port, "CP1", passwordA);
-  EXPECT_EQ(again.error.httpStatus, 401);
+  EXPECT_EQ(again.error().httpStatus, 401);
   EXPECT_EQ(hub.snapshot().doctor, "Already connected");
-  first.socket->closeNow();
+  (*first)->closeNow();
   waitForStatus(hub, [](const Status& s) { return testing::lastRunIs(s, "Disconnected"); });
   auto later = connectStation(hub, port, "CP1", passwordA);
-  ASSERT_TRUE(later.socket) << later.error.text;
+  ASSERT_TRUE(later) << later.error().text;
   Status status = waitForStatus(hub, [](const Status& s) { return testing::lastRunIs(s, "Connected"); });
   ASSERT_EQ(status.runs.size(), 2u);
   EXPECT_EQ(status.runs[0].health->reconnects, 0);
@@ -151,8 +153,8 @@ TEST_F(Admission, SecondConnectionOfAConnectedStationIsRefusedUntilTheFirstEnds)
 
 TEST_F(Admission, UpgradeWithoutWebSocketHeadersEndsHandshakeFailedAndDoesNotCountAsReconnect) {
   auto first = connectStation(hub, port, "CP1", passwordA);
-  ASSERT_TRUE(first.socket);
-  first.socket->closeNow();
+  ASSERT_TRUE(first);
+  (*first)->closeNow();
   waitForStatus(hub, [](const Status& s) { return testing::lastRunIs(s, "Disconnected"); });
 
   // A plain HTTPS GET with valid credentials and protocol but no upgrade headers.
@@ -161,7 +163,7 @@ TEST_F(Admission, UpgradeWithoutWebSocketHeadersEndsHandshakeFailedAndDoesNotCou
   EXPECT_EQ(failed.doctor, "Handshake failed");
 
   auto again = connectStation(hub, port, "CP1", passwordA);
-  ASSERT_TRUE(again.socket);
+  ASSERT_TRUE(again);
   Status status = waitForStatus(hub, [](const Status& s) { return testing::lastRunIs(s, "Connected"); });
   ASSERT_EQ(status.runs.size(), 3u);
   EXPECT_EQ(status.runs[1].health->reconnects, 0);
@@ -170,18 +172,18 @@ TEST_F(Admission, UpgradeWithoutWebSocketHeadersEndsHandshakeFailedAndDoesNotCou
 
 TEST_F(Admission, AHostileStationEndsOnlyItsOwnConnection) {
   auto calm = connectStation(hub, port, "CP2", passwordB);
-  ASSERT_TRUE(calm.socket);
+  ASSERT_TRUE(calm);
   const std::string hostile[] = {std::string(20000, '['), R"([2,"1","Heartbeat",{}] trailing)",
                                  "[2,\"1\",\"X\",{\"a\":\"" + std::string(70000, 'a') + "\"}]"};
   for (const auto& frame : hostile) {
     auto station = connectStation(hub, port, "CP1", passwordA);
-    ASSERT_TRUE(station.socket);
-    station.socket->write(base::Context::background(), net::Clock::now() + 30s, frame);
+    ASSERT_TRUE(station);
+    (*station)->write(base::Context::background(), net::Clock::now() + 30s, frame);
     waitForStatus(hub, [](const Status& s) {
       const live::Run& last = s.runs.back();
       return last.id == "CP1" && last.state != "Connected" && last.state != "Connecting";
     });
-    EXPECT_EQ(roundTrip(*calm.socket, R"([2,"h","Heartbeat",{}])")[1], "h") << frame.substr(0, 40);
+    EXPECT_EQ(roundTrip(**calm, R"([2,"h","Heartbeat",{}])")[1], "h") << frame.substr(0, 40);
   }
   Status status = hub.snapshot();
   ASSERT_EQ(status.runs.size(), 4u);
@@ -191,13 +193,85 @@ TEST_F(Admission, AHostileStationEndsOnlyItsOwnConnection) {
   EXPECT_EQ(status.runs[3].state, "Disconnected");
 }
 
+// A station on a bare OpenSSL connection capped at one TLS version, so that the test itself keeps
+// no stray copy of what it sends.
+class BareTlsStation {
+ public:
+  BareTlsStation(int port, const std::string& caPem, int version) : context_(SSL_CTX_new(TLS_client_method())) {
+    SSL_CTX_set_min_proto_version(context_, version);
+    SSL_CTX_set_max_proto_version(context_, version);
+    SSL_CTX_set_options(context_, SSL_OP_CLEANSE_PLAINTEXT);
+    auto pool = parseCA(caPem);
+    for (const auto& certificate : pool ? pool->certificates : std::vector<net::Certificate>{})
+      X509_STORE_add_cert(SSL_CTX_get_cert_store(context_), certificate.get());
+    SSL_CTX_set_verify(context_, SSL_VERIFY_PEER, nullptr);
+    bio_ = BIO_new_ssl_connect(context_);
+    BIO_set_conn_hostname(bio_, ("127.0.0.1:" + std::to_string(port)).c_str());
+    connected_ = BIO_do_connect(bio_) == 1 && BIO_do_handshake(bio_) == 1;
+  }
+  ~BareTlsStation() {
+    BIO_free_all(bio_);
+    SSL_CTX_free(context_);
+  }
+
+  // Sends the request, wipes it and returns the head of the answer.
+  std::string exchange(std::string& request) {
+    bool sent = connected_ && BIO_write(bio_, request.data(), static_cast<int>(request.size())) ==
+                                  static_cast<int>(request.size());
+    base::wipe(request);
+    std::string head;
+    char c;
+    while (sent && !head.ends_with("\r\n\r\n") && BIO_read(bio_, &c, 1) == 1) head += c;
+    return head;
+  }
+
+ private:
+  SSL_CTX* context_;
+  BIO* bio_ = nullptr;
+  bool connected_ = false;
+};
+
+class LoginOverTls : public ::testing::TestWithParam<int> {};
+
+TEST_P(LoginOverTls, LeavesNoCopyOfThePasswordOrItsHeader) {
+  // Made at run time, each in one place that the scan skips.
+  const std::string password = "pw-" + base::hexEncode(base::randomBytes(12));
+  std::string userPass = "CP1:";
+  userPass += password;
+  const std::string token = base::base64Encode(userPass);
+  base::wipe(userPass);
+
+  Hub hub;
+  std::vector<std::string> passwords;
+  passwords.push_back(password);
+  int port = testing::startOnFreePort(hub, {"CP1"}, passwords);
+  base::wipe(passwords.front());
+  BareTlsStation station(port, hub.ca(), GetParam());
+  std::string request;
+  request.reserve(512);
+  request += "GET /ocpp/CP1 HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n";
+  request += "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n";
+  request += "Sec-WebSocket-Protocol: ocpp1.6\r\nAuthorization: Basic ";
+  request += token;
+  request += "\r\n\r\n";
+  std::string answer = station.exchange(request);
+  ASSERT_EQ(answer.rfind("HTTP/1.1 101", 0), 0u) << answer;
+  waitForStatus(hub, [](const Status& s) { return testing::lastRunIs(s, "Connected"); });
+
+  EXPECT_EQ(ohmbrook::testing::copiesInMemory(token, token.data()), 0u);
+  EXPECT_EQ(ohmbrook::testing::copiesInMemory(password, password.data()), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, LoginOverTls, ::testing::Values(TLS1_2_VERSION, TLS1_3_VERSION),
+                         [](const auto& version) { return version.param == TLS1_2_VERSION ? "Tls12" : "Tls13"; });
+
 TEST(HubLimits, The121stRequestOfAWindowIsRefused) {
   Hub hub(HubTimings{.rateWindow = std::chrono::hours(1)});
   int port = testing::startOnFreePort(hub, {"CP1"}, {passwordA});
-  for (int i = 0; i < 120; ++i) EXPECT_EQ(connectStation(hub, port, "CP1", passwordB).error.httpStatus, 401);
+  for (int i = 0; i < 120; ++i) EXPECT_EQ(connectStation(hub, port, "CP1", passwordB).error().httpStatus, 401);
   EXPECT_EQ(hub.snapshot().doctor, "Check ID and password");
   auto limited = connectStation(hub, port, "CP1", passwordA);
-  EXPECT_EQ(limited.error.httpStatus, 401);
+  EXPECT_EQ(limited.error().httpStatus, 401);
   EXPECT_EQ(hub.snapshot().doctor, "Connection limit");
   EXPECT_TRUE(hub.snapshot().runs.empty());
 }
@@ -207,12 +281,12 @@ TEST(HubLimits, NoStationAfter24Runs) {
   int port = testing::startOnFreePort(hub, {"CP1"}, {passwordA});
   for (std::size_t i = 1; i <= 24; ++i) {
     auto station = connectStation(hub, port, "CP1", passwordA);
-    ASSERT_TRUE(station.socket) << i << ": " << station.error.text;
-    station.socket->closeNow();
+    ASSERT_TRUE(station) << i << ": " << station.error().text;
+    (*station)->closeNow();
     waitForStatus(hub, [&](const Status& s) { return s.runs.size() == i && testing::lastRunIs(s, "Disconnected"); });
   }
   auto full = connectStation(hub, port, "CP1", passwordA);
-  EXPECT_EQ(full.error.httpStatus, 401);
+  EXPECT_EQ(full.error().httpStatus, 401);
   EXPECT_EQ(hub.snapshot().doctor, "Connection limit");
   EXPECT_EQ(hub.snapshot().runs.size(), 24u);
 }
@@ -226,11 +300,11 @@ TEST(HubLimits, NewWindowCountsAfresh) {
   };
   for (int attempt = 0; attempt < 5; ++attempt) {
     long window = windowStart();
-    for (int i = 0; i < 121; ++i) connectStation(hub, port, "CP9", passwordA);
+    for (int i = 0; i < 121; ++i) EXPECT_FALSE(connectStation(hub, port, "CP9", passwordA));
     if (windowStart() != window) continue;  // the burst straddled two windows; try again
     EXPECT_EQ(hub.snapshot().doctor, "Connection limit");
     while (windowStart() == window) std::this_thread::sleep_for(10ms);
-    connectStation(hub, port, "CP9", passwordA);
+    EXPECT_FALSE(connectStation(hub, port, "CP9", passwordA));
     EXPECT_EQ(hub.snapshot().doctor, "Check ID and password");
     return;
   }
@@ -242,10 +316,10 @@ TEST(HubLifecycle, StopDuringTrafficLeavesRunsStoppedAndDeadlineStopsWithTimeLim
   int port = testing::startOnFreePort(hub, {"CP1", "CP2"}, {passwordA, passwordB});
   auto one = connectStation(hub, port, "CP1", passwordA);
   auto two = connectStation(hub, port, "CP2", passwordB);
-  ASSERT_TRUE(one.socket && two.socket);
+  ASSERT_TRUE(one && two);
   std::thread traffic([&] {  // paced so that the recording never fills before the deadline
     for (int i = 0;; ++i) {
-      if (roundTrip(*one.socket, "[2,\"" + std::to_string(i) + "\",\"Heartbeat\",{}]").is_null()) return;
+      if (roundTrip(**one, "[2,\"" + std::to_string(i) + "\",\"Heartbeat\",{}]").is_null()) return;
       std::this_thread::sleep_for(5ms);
     }
   });
@@ -267,7 +341,7 @@ TEST(HubLifecycle, SilentStationTimesOut) {
   Hub hub(HubTimings{.stationRead = 200ms});
   int port = testing::startOnFreePort(hub, {"CP1"}, {passwordA});
   auto station = connectStation(hub, port, "CP1", passwordA);
-  ASSERT_TRUE(station.socket);
+  ASSERT_TRUE(station);
   Status status = waitForStatus(hub, [](const Status& s) { return testing::lastRunIs(s, "Timeout"); });
   EXPECT_EQ(status.doctor, "Timeout");
 }
@@ -279,11 +353,11 @@ class MutualAdmission : public ::testing::Test {
     ASSERT_TRUE(pool);
     for (int attempt = 0; attempt < 50 && port == 0; ++attempt) {
       int candidate = 20000 + static_cast<int>(base::randomBytes(2)[0] & 0x7F) * 300 + attempt;
-      if (hub.startMutual("127.0.0.1", candidate, {"CP1"}, {"Station One"}, pool)) port = candidate;
+      if (hub.startMutual("127.0.0.1", candidate, {"CP1"}, {"Station One"}, *pool)) port = candidate;
     }
     ASSERT_NE(port, 0);
   }
-  net::DialResult dialWith(const ohmbrook::testing::TestCertificate& certificate, const std::string& path = "/ocpp/CP1") {
+  auto dialWith(const ohmbrook::testing::TestCertificate& certificate, const std::string& path = "/ocpp/CP1") {
     return connectStation(hub, port, "CP1", "", {.path = path, .identity = certificate.identity(), .basic = false});
   }
 
@@ -296,23 +370,23 @@ class MutualAdmission : public ::testing::Test {
 TEST_F(MutualAdmission, AdmitsTheRightCommonNameOnly) {
   auto good = ohmbrook::testing::makeTestCertificate({.commonName = "Station One", .clientUse = true}, &clientCA);
   auto station = dialWith(good);
-  ASSERT_TRUE(station.socket) << station.error.text;
-  station.socket->closeNow();
+  ASSERT_TRUE(station) << station.error().text;
+  (*station)->closeNow();
   waitForStatus(hub, [](const Status& s) { return testing::lastRunIs(s, "Disconnected"); });
 
   auto wrongName = ohmbrook::testing::makeTestCertificate({.commonName = "Station Two", .clientUse = true}, &clientCA);
-  EXPECT_EQ(dialWith(wrongName).error.httpStatus, 401);
+  EXPECT_EQ(dialWith(wrongName).error().httpStatus, 401);
   EXPECT_EQ(hub.snapshot().doctor, "Check ID and certificate CN");
-  EXPECT_EQ(dialWith(good, "/ocpp/CP2").error.httpStatus, 401);
+  EXPECT_EQ(dialWith(good, "/ocpp/CP2").error().httpStatus, 401);
   auto withPassword = connectStation(hub, port, "CP1", testing::passwordA, {.identity = good.identity()});
-  EXPECT_EQ(withPassword.error.httpStatus, 401) << "an Authorization header makes it no station";
+  EXPECT_EQ(withPassword.error().httpStatus, 401) << "an Authorization header makes it no station";
   EXPECT_EQ(hub.snapshot().doctor, "Check ID and certificate CN");
 
   // A CA certificate with the right name, presented as client certificate, is no station.
   auto caLeaf = ohmbrook::testing::makeTestCertificate(
       {.commonName = "Station One", .isCA = true, .clientUse = true}, &clientCA);
   auto asLeaf = dialWith(caLeaf);
-  EXPECT_EQ(asLeaf.error.httpStatus, 401);
+  EXPECT_EQ(asLeaf.error().httpStatus, 401);
   EXPECT_EQ(hub.snapshot().doctor, "Check ID and certificate CN");
   EXPECT_EQ(hub.snapshot().runs.size(), 1u);
 }
@@ -320,11 +394,11 @@ TEST_F(MutualAdmission, AdmitsTheRightCommonNameOnly) {
 TEST_F(MutualAdmission, ExpiredOrMissingCertificateIsATlsFailure) {
   auto expired = ohmbrook::testing::makeTestCertificate(
       {.commonName = "Station One", .clientUse = true, .notBefore = -7200s, .notAfter = -60s}, &clientCA);
-  EXPECT_FALSE(dialWith(expired).socket);
+  EXPECT_FALSE(dialWith(expired));
   waitForStatus(hub, [](const Status& s) { return s.doctor == "Check TLS certificate"; });
   EXPECT_EQ(hub.snapshot().doctor, "Check TLS certificate");
   auto none = connectStation(hub, port, "CP1", "", {.basic = false});
-  EXPECT_EQ(none.error.kind, net::ErrorKind::tlsCertificateRequired) << none.error.text;
+  EXPECT_EQ(none.error().kind, net::ErrorKind::tlsCertificateRequired) << none.error().text;
   EXPECT_TRUE(hub.snapshot().runs.empty());
 }
 

@@ -38,15 +38,15 @@ struct StationOptions {
   bool basic = true;
 };
 
-inline net::DialResult connectStation(live::Hub& hub, int port, const std::string& id, const std::string& password,
-                                      StationOptions options = {}) {
+inline base::Expected<std::unique_ptr<net::WebSocket>, net::Error> connectStation(live::Hub& hub, int port, const std::string& id, const std::string& password,
+                                                                          StationOptions options = {}) {
   net::DialOptions dial;
   dial.url = "wss://127.0.0.1:" + std::to_string(port) + (options.path.empty() ? "/ocpp/" + id : options.path);
   dial.deadline = net::Clock::now() + 30s;
   dial.subprotocol = options.protocols;
   dial.headers = options.headers;
   if (options.basic) dial.headers.emplace_back("Authorization", "Basic " + base::base64Encode(id + ":" + password));
-  dial.tls.roots = live::parseCA(hub.ca());
+  if (auto roots = live::parseCA(hub.ca())) dial.tls.roots = std::move(*roots);
   dial.tls.identity = options.identity;
   return net::dial(base::Context::background(), dial);
 }
@@ -55,9 +55,9 @@ inline net::DialResult connectStation(live::Hub& hub, int port, const std::strin
 inline base::Json roundTrip(net::WebSocket& socket, const std::string& frame) {
   auto context = base::Context::background();
   if (socket.write(context, net::Clock::now() + 30s, frame)) return nullptr;
-  net::Message reply;
-  if (socket.read(context, net::Clock::now() + 30s, reply)) return nullptr;
-  return base::parseJson(reply.payload);
+  auto reply = socket.read(context, net::Clock::now() + 30s);
+  if (!reply) return nullptr;
+  return base::parseJson(reply->payload);
 }
 
 // Waits (bounded) until the hub's status satisfies `ready`.

@@ -8,59 +8,59 @@ namespace {
 
 using namespace std::chrono_literals;
 
-Capture runOn(const std::string& protocol) {
-  Capture capture;
-  capture.run.protocol = protocol;
-  return capture;
+RunRecord runOn(const std::string& protocol) {
+  RunRecord record;
+  record.run.protocol = protocol;
+  return record;
 }
 
-void send(Capture& capture, const std::string& action, const std::string& payload) {
+void send(RunRecord& record, const std::string& action, const std::string& payload) {
   auto frame = decodeFrame("[2,\"1\",\"" + action + "\"," + payload + "]");
   ASSERT_TRUE(frame) << payload;
-  observe(capture, *frame, action, base::nowUtc());
+  observe(record, *frame, action, base::nowUtc());
 }
 
 TEST(Observe, Ocpp16StatusNotification) {
-  Capture capture = runOn("ocpp1.6");
-  send(capture, "StatusNotification", R"({"connectorId":0,"status":"Available","errorCode":"NoError"})");
-  send(capture, "StatusNotification", R"({"connectorId":1,"status":"Faulted","errorCode":"GroundFailure"})");
-  send(capture, "StatusNotification", R"({"connectorId":2,"status":"Faulted","errorCode":"EVCommunicationErrorX"})");
-  send(capture, "StatusNotification", R"({"connectorId":1.5,"status":"Available"})");
-  send(capture, "StatusNotification", R"({"connectorId":3,"status":"Broken"})");
-  ASSERT_EQ(capture.ports.size(), 3u);
-  EXPECT_EQ(capture.ports.at({0, 0}).errorCode, "");
-  EXPECT_EQ(capture.ports.at({0, 1}).errorCode, "GroundFailure");
-  EXPECT_EQ(capture.ports.at({0, 2}).errorCode, "Unknown");
+  RunRecord record = runOn("ocpp1.6");
+  send(record, "StatusNotification", R"({"connectorId":0,"status":"Available","errorCode":"NoError"})");
+  send(record, "StatusNotification", R"({"connectorId":1,"status":"Faulted","errorCode":"GroundFailure"})");
+  send(record, "StatusNotification", R"({"connectorId":2,"status":"Faulted","errorCode":"EVCommunicationErrorX"})");
+  send(record, "StatusNotification", R"({"connectorId":1.5,"status":"Available"})");
+  send(record, "StatusNotification", R"({"connectorId":3,"status":"Broken"})");
+  ASSERT_EQ(record.ports.size(), 3u);
+  EXPECT_EQ(record.ports.at({0, 0}).errorCode, "");
+  EXPECT_EQ(record.ports.at({0, 1}).errorCode, "GroundFailure");
+  EXPECT_EQ(record.ports.at({0, 2}).errorCode, "Unknown");
 }
 
 TEST(Observe, Ocpp201StatusNotificationNeedsEvseAndConnector) {
-  Capture capture = runOn("ocpp2.0.1");
-  send(capture, "StatusNotification", R"({"connectorId":1,"evseId":0,"connectorStatus":"Available"})");
-  send(capture, "StatusNotification", R"({"connectorId":1,"connectorStatus":"Available"})");
-  send(capture, "StatusNotification", R"({"connectorId":2,"evseId":1,"connectorStatus":"Occupied","errorCode":"X"})");
-  ASSERT_EQ(capture.ports.size(), 1u);
-  EXPECT_EQ(capture.ports.at({1, 2}).state, "Occupied");
-  EXPECT_EQ(capture.ports.at({1, 2}).errorCode, "");
+  RunRecord record = runOn("ocpp2.0.1");
+  send(record, "StatusNotification", R"({"connectorId":1,"evseId":0,"connectorStatus":"Available"})");
+  send(record, "StatusNotification", R"({"connectorId":1,"connectorStatus":"Available"})");
+  send(record, "StatusNotification", R"({"connectorId":2,"evseId":1,"connectorStatus":"Occupied","errorCode":"X"})");
+  ASSERT_EQ(record.ports.size(), 1u);
+  EXPECT_EQ(record.ports.at({1, 2}).state, "Occupied");
+  EXPECT_EQ(record.ports.at({1, 2}).errorCode, "");
 }
 
 TEST(Observe, KeepsAtMost128ConnectorsAndCountsEvents) {
-  Capture capture = runOn("ocpp1.6");
+  RunRecord record = runOn("ocpp1.6");
   for (int i = 1; i <= 129; ++i)
-    send(capture, "StatusNotification", R"({"connectorId":)" + std::to_string(i) + R"(,"status":"Available"})");
-  EXPECT_EQ(capture.ports.size(), 128u);
-  send(capture, "StatusNotification", R"({"connectorId":128,"status":"Charging"})");
-  EXPECT_EQ(capture.ports.at({0, 128}).state, "Charging");
+    send(record, "StatusNotification", R"({"connectorId":)" + std::to_string(i) + R"(,"status":"Available"})");
+  EXPECT_EQ(record.ports.size(), 128u);
+  send(record, "StatusNotification", R"({"connectorId":128,"status":"Charging"})");
+  EXPECT_EQ(record.ports.at({0, 128}).state, "Charging");
 
-  send(capture, "NotifyEvent", R"({"eventData":[{},{}]})");
-  send(capture, "SecurityEventNotification", "{}");
-  send(capture, "Heartbeat", "{}");
-  EXPECT_EQ(capture.events, 0) << "NotifyEvent does not count on OCPP 1.6";
-  EXPECT_EQ(capture.securityEvents, 1);
-  EXPECT_TRUE(capture.beat);
+  send(record, "NotifyEvent", R"({"eventData":[{},{}]})");
+  send(record, "SecurityEventNotification", "{}");
+  send(record, "Heartbeat", "{}");
+  EXPECT_EQ(record.counts.events, 0) << "NotifyEvent does not count on OCPP 1.6";
+  EXPECT_EQ(record.counts.securityEvents, 1);
+  EXPECT_TRUE(record.beat);
 
-  Capture v2 = runOn("ocpp2.1");
+  RunRecord v2 = runOn("ocpp2.1");
   send(v2, "NotifyEvent", R"({"eventData":[{},{},{}]})");
-  EXPECT_EQ(v2.events, 3);
+  EXPECT_EQ(v2.counts.events, 3);
 }
 
 class Contract : public ::testing::Test {
@@ -91,10 +91,10 @@ TEST_F(Contract, Outcomes) {
 TEST_F(Contract, AuthorizeSetsTheRunsContractOn2xOnly) {
   std::string payload = R"({"certificate":)" + base::writeJson(contract.pem()) +
                         R"(,"idToken":{"idToken":"DEABCC123456789X","type":"eMAID"}})";
-  Capture v16 = runOn("ocpp1.6");
+  RunRecord v16 = runOn("ocpp1.6");
   send(v16, "Authorize", payload);
   EXPECT_EQ(v16.contract, "");
-  Capture v201 = runOn("ocpp2.0.1");
+  RunRecord v201 = runOn("ocpp2.0.1");
   send(v201, "Authorize", payload);
   EXPECT_EQ(v201.contract, "Identity matches, trust unchecked");
 }

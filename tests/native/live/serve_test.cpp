@@ -22,8 +22,8 @@ class Serve : public ::testing::Test {
 
   std::unique_ptr<net::WebSocket> station(const std::string& protocol) {
     auto dialed = connectStation(hub, port, "CP1", passwordA, {.protocols = protocol});
-    EXPECT_TRUE(dialed.socket) << dialed.error.text;
-    return std::move(dialed.socket);
+    EXPECT_TRUE(dialed) << dialed.error().text;
+    return std::move(*dialed);
   }
   // Waits for the run's end and returns it.
   live::Run ended() {
@@ -134,11 +134,11 @@ TEST_F(Serve, Ocpp21SendAndResultErrorAreRecordedWithoutReply) {
   ASSERT_EQ(status.runs.size(), 1u);
   EXPECT_EQ(status.runs[0].count, 4);
   EXPECT_EQ(status.runs[0].health->counts.resultErrors, 1);
-  auto capture = hub.capture(0);
-  ASSERT_TRUE(capture);
-  EXPECT_NE(capture->find(R"({"frame":[6,"7","NotifyPeriodicEventStream",{}],"from":"station","ocpp":"ocpp2.1","ts":")"),
+  auto recording = hub.recording(0);
+  ASSERT_TRUE(recording);
+  EXPECT_NE(recording->find(R"({"frame":[6,"7","NotifyPeriodicEventStream",{}],"from":"station","ocpp":"ocpp2.1","ts":")"),
             std::string::npos)
-      << *capture;
+      << *recording;
 }
 
 TEST_F(Serve, RecordingIsCanonicalAndKeepsTwelveActivities) {
@@ -147,8 +147,8 @@ TEST_F(Serve, RecordingIsCanonicalAndKeepsTwelveActivities) {
   for (int i = 2; i <= 7; ++i) roundTrip(*socket, "[2,\"" + std::to_string(i) + "\",\"Heartbeat\",{}]");
   // A reply is recorded just after it is sent, so the last one may still be on its way in.
   Status status = waitForStatus(hub, [](const Status& s) { return s.runs[0].count == 14; });
-  std::string capture = *hub.capture(0);
-  std::string first = capture.substr(0, capture.find('\n'));
+  std::string recording = *hub.recording(0);
+  std::string first = recording.substr(0, recording.find('\n'));
   EXPECT_TRUE(RE2::FullMatch(
       first,
       R"re(\{"frame":\[2,"1","StatusNotification",\{"connectorId":1\.5,"errorCode":"NoError","status":"Available"\}\],"from":"station","ocpp":"ocpp1\.6","ts":"\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d(\.\d*[1-9])?Z"\})re"))
@@ -169,8 +169,8 @@ TEST_F(Serve, InvalidUtf8InATextMessageIsAnsweredAndRecordedAsReplacementCharact
   EXPECT_EQ(reply[2]["status"], "Accepted");
   Status status = waitForStatus(hub, [](const Status& s) { return s.runs[0].count == 2; });
   EXPECT_EQ(status.runs[0].state, "Connected");
-  EXPECT_NE(hub.capture(0)->find("\"chargePointVendor\":\"M\xEF\xBF\xBDller\xEF\xBF\xBD\""), std::string::npos)
-      << *hub.capture(0);
+  EXPECT_NE(hub.recording(0)->find("\"chargePointVendor\":\"M\xEF\xBF\xBDller\xEF\xBF\xBD\""), std::string::npos)
+      << *hub.recording(0);
 }
 
 TEST_F(Serve, RecordingFullAtTenThousandLines) {
@@ -191,7 +191,7 @@ TEST_F(Serve, RecordingRefusesPastTwoMebibytesAndOverlongLines) {
   live::Run run = ended();
   EXPECT_EQ(run.state, "Recording full");
   EXPECT_EQ(answered, 35) << "35 requests of 59 kB and their replies fit in 2 MiB";
-  EXPECT_LE(hub.capture(0)->size(), 2'097'152u);
+  EXPECT_LE(hub.recording(0)->size(), 2'097'152u);
 
   hub.stop();
   ASSERT_TRUE(hub.clear());

@@ -16,27 +16,27 @@ TEST(Status, StoppedHubWithoutRuns) {
   Hub hub;
   EXPECT_EQ(base::writeJson(encodeValue(hub.snapshot())), R"({"remaining":0,"address":"","doctor":"","runs":[]})");
   EXPECT_FALSE(hub.fleetJSON());
-  EXPECT_FALSE(hub.capture(0));
-  EXPECT_FALSE(hub.capture(-1));
+  EXPECT_FALSE(hub.recording(0));
+  EXPECT_FALSE(hub.recording(-1));
 }
 
 TEST(Status, HealthPortsReconnectsAndFleet) {
   Hub hub;
   int port = testing::startOnFreePort(hub, {"CP1", "CP2"}, {passwordA, passwordB});
   auto first = connectStation(hub, port, "CP1", passwordA, {.protocols = "ocpp2.0.1"});
-  ASSERT_TRUE(first.socket);
+  ASSERT_TRUE(first);
   for (const char* evseConnector : {R"("evseId":2,"connectorId":1)", R"("evseId":1,"connectorId":2)",
                                     R"("evseId":1,"connectorId":1)"})
-    roundTrip(*first.socket,
+    roundTrip(**first,
               std::string(R"([2,"s","StatusNotification",{"connectorStatus":"Faulted",)") + evseConnector + "}]");
-  roundTrip(*first.socket, R"([2,"h","Heartbeat",{}])");
-  first.socket->closeNow();
+  roundTrip(**first, R"([2,"h","Heartbeat",{}])");
+  (*first)->closeNow();
   waitForStatus(hub, [](const Status& s) { return testing::lastRunIs(s, "Disconnected"); });
 
   auto other = connectStation(hub, port, "CP2", passwordB);
-  ASSERT_TRUE(other.socket);
+  ASSERT_TRUE(other);
   auto again = connectStation(hub, port, "CP1", passwordA);
-  ASSERT_TRUE(again.socket);
+  ASSERT_TRUE(again);
   Status status = waitForStatus(hub, [](const Status& s) { return s.runs.size() == 3 && testing::lastRunIs(s, "Connected"); });
   ASSERT_EQ(status.runs.size(), 3u);
 
@@ -54,7 +54,7 @@ TEST(Status, HealthPortsReconnectsAndFleet) {
   EXPECT_FALSE(hub.snapshot().runs[0].health);
   std::string runJson = base::writeJson(encodeValue(hub.snapshot().runs[1]));
   EXPECT_EQ(runJson.rfind(R"({"id":"CP2","protocol":"ocpp1.6","state":"Connected","last":"","count":0,"client":false,"recent":[]})", 0), 0u) << runJson;
-  EXPECT_FALSE(hub.capture(1)) << "a run without frames has no capture";
+  EXPECT_FALSE(hub.recording(1)) << "a run without frames has no recording";
 
   auto fleet = hub.fleetJSON();
   ASSERT_TRUE(fleet);

@@ -241,7 +241,6 @@ TEST(HttpServer, AResponderDroppedWithoutAnAnswerAnswers500) {
 }
 
 TEST(HttpServer, LeavesNoCopyOfARequestBodyOnceTheHandlerWipedItsOwn) {
-  OHMBROOK_SKIP_WITHOUT_MEMORY_SCAN();
   const std::string secret = base::hexEncode(base::randomBytes(24));
   auto server = serving({{}, [](HttpRequest request, HttpResponder respond) {
                            std::size_t size = request.body.size();

@@ -14,9 +14,9 @@ class TestServer {
  public:
   explicit TestServer(net::UpgradeHandler handler, net::WebSocketServerOptions options = {}) {
     options.address = "127.0.0.1";
-    auto [server, error] = net::WebSocketServer::listen(std::move(options), std::move(handler));
-    if (!server) throw std::runtime_error("listen: " + error.text);
-    server_ = std::move(server);
+    auto server = net::WebSocketServer::listen(std::move(options), std::move(handler));
+    if (!server) throw std::runtime_error("listen: " + server.error().text);
+    server_ = std::move(*server);
     thread_ = std::thread([this] { server_->serve(); });
   }
   ~TestServer() {

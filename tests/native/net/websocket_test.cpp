@@ -22,13 +22,17 @@ base::Context background() { return base::Context::background(); }
 
 // Upgrades with "ocpp1.6" and echoes every message until the connection ends.
 void echo(UpgradeRequest& request) {
-  auto [socket, error] = request.upgrade(background(), "ocpp1.6");
-  if (!socket) return;
-  for (Message message; !socket->read(background(), soon(), message);)
-    if (socket->write(background(), soon(), message.payload, message.kind)) return;
+  auto upgraded = request.upgrade(background(), "ocpp1.6");
+  if (!upgraded) return;
+  WebSocket& socket = **upgraded;
+  for (auto message = socket.read(background(), soon()); message; message = socket.read(background(), soon()))
+    if (socket.write(background(), soon(), message->payload, message->kind)) return;
 }
 
-DialResult dialTo(const std::string& url, TlsClientConfig tls = {}, Headers headers = {}) {
+// The error a read ended with; none when a message came.
+Error readFailure(const base::Expected<Message, Error>& read) { return read ? Error{} : read.error(); }
+
+base::Expected<std::unique_ptr<WebSocket>, Error> dialTo(const std::string& url, TlsClientConfig tls = {}, Headers headers = {}) {
   DialOptions options;
   options.url = url;
   options.deadline = soon();
@@ -45,15 +49,15 @@ TEST(WebSocket, EchoesTextAndBinaryWithTheChosenSubprotocolAndHeaders) {
     echo(request);
   });
   auto dialed = dialTo(server.url("ws", "/ocpp/CP1"), {}, {{"Authorization", "Bearer abc"}});
-  ASSERT_TRUE(dialed.socket) << dialed.error.text;
+  ASSERT_TRUE(dialed) << dialed.error().text;
   EXPECT_EQ(seen.get_future().get(), "GET /ocpp/CP1 Bearer abc");
-  EXPECT_EQ(dialed.socket->subprotocol(), "ocpp1.6");
+  EXPECT_EQ((*dialed)->subprotocol(), "ocpp1.6");
   for (auto kind : {MessageKind::text, MessageKind::binary}) {
-    ASSERT_FALSE(dialed.socket->write(background(), soon(), "[2,\"1\",\"Heartbeat\",{}]", kind));
-    Message reply;
-    ASSERT_FALSE(dialed.socket->read(background(), soon(), reply));
-    EXPECT_EQ(reply.kind, kind);
-    EXPECT_EQ(reply.payload, "[2,\"1\",\"Heartbeat\",{}]");
+    ASSERT_FALSE((*dialed)->write(background(), soon(), "[2,\"1\",\"Heartbeat\",{}]", kind));
+    auto reply = (*dialed)->read(background(), soon());
+    ASSERT_TRUE(reply) << reply.error().text;
+    EXPECT_EQ(reply->kind, kind);
+    EXPECT_EQ(reply->payload, "[2,\"1\",\"Heartbeat\",{}]");
   }
 }
 
@@ -62,9 +66,9 @@ TEST(WebSocket, RefusedUpgradeCarriesTheStatus) {
     request.respond(401, "Unavailable", {{"WWW-Authenticate", "Basic realm=\"Ohmbrook\""}});
   });
   auto dialed = dialTo(server.url("ws", "/x"));
-  EXPECT_FALSE(dialed.socket);
-  EXPECT_EQ(dialed.error.kind, ErrorKind::httpStatus);
-  EXPECT_EQ(dialed.error.httpStatus, 401);
+  EXPECT_FALSE(dialed);
+  EXPECT_EQ(dialed.error().kind, ErrorKind::httpStatus);
+  EXPECT_EQ(dialed.error().httpStatus, 401);
 
   std::string raw = testing::rawExchange(server.port(), "GET /x HTTP/1.1\r\nHost: a\r\n\r\n");
   EXPECT_NE(raw.find("HTTP/1.1 401"), std::string::npos);
@@ -75,8 +79,8 @@ TEST(WebSocket, RefusedUpgradeCarriesTheStatus) {
 TEST(WebSocket, RequestWithoutUpgradeHeadersFailsTheUpgradeAndIsAnswered) {
   std::promise<Error> failure;
   TestServer server([&](UpgradeRequest& request) {
-    auto [socket, error] = request.upgrade(background(), "ocpp1.6");
-    failure.set_value(error);
+    auto upgraded = request.upgrade(background(), "ocpp1.6");
+    failure.set_value(upgraded ? Error{} : upgraded.error());
   });
   std::string raw = testing::rawExchange(server.port(), "GET /ocpp/CP1 HTTP/1.1\r\nHost: a\r\n\r\n");
   EXPECT_TRUE(failure.get_future().get());
@@ -109,16 +113,35 @@ std::string clientFrame(bool fin, int opcode, const std::string& payload) {
   return frame;
 }
 
-TEST(WebSocket, ServerReadsTextThatIsNotUtf8AndKeepsEveryMessageKind) {
-  std::promise<std::vector<Message>> received;
-  TestServer server([&](UpgradeRequest& request) {
-    auto [socket, error] = request.upgrade(background(), "ocpp1.6");
+const std::string upgradeRequest =
+    "GET / HTTP/1.1\r\nHost: a\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+    "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\nSec-WebSocket-Protocol: ocpp1.6\r\n\r\n";
+
+// The server's answer up to the end of its head, read byte by byte so that nothing after it is taken.
+std::string responseHead(int fd) {
+  std::string head;
+  char c;
+  while (!head.ends_with("\r\n\r\n") && ::recv(fd, &c, 1, 0) == 1) head += c;
+  return head;
+}
+
+// Upgrades and collects every message until the connection ends.
+UpgradeHandler collectInto(std::promise<std::vector<Message>>& received) {
+  return [&received](UpgradeRequest& request) {
+    auto upgraded = request.upgrade(background(), "ocpp1.6");
+    std::unique_ptr<net::WebSocket> socket = upgraded ? std::move(*upgraded) : nullptr;
     if (!socket) return received.set_value({});
     socket->setReadLimit(100000);
     std::vector<Message> messages;
-    for (Message message; !socket->read(background(), soon(), message);) messages.push_back(message);
+    for (auto message = socket->read(background(), soon()); message; message = socket->read(background(), soon()))
+      messages.push_back(*message);
     received.set_value(messages);
-  });
+  };
+}
+
+TEST(WebSocket, ServerReadsTextThatIsNotUtf8AndKeepsEveryMessageKind) {
+  std::promise<std::vector<Message>> received;
+  TestServer server(collectInto(received));
   std::string big(70000, 'x');
   std::string frames = clientFrame(true, 1, "M\xFCller") + clientFrame(true, 2, std::string(300, 'b')) +
                        clientFrame(false, 1, "ab") + clientFrame(true, 9, "ping") + clientFrame(true, 0, "\xFF") +
@@ -126,13 +149,8 @@ TEST(WebSocket, ServerReadsTextThatIsNotUtf8AndKeepsEveryMessageKind) {
   // Small pieces, so that frame headers are split across reads.
   int fd = testing::connectLoopback(server.port());
   ASSERT_GE(fd, 0);
-  std::string upgrade =
-      "GET / HTTP/1.1\r\nHost: a\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-      "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\nSec-WebSocket-Protocol: ocpp1.6\r\n\r\n";
-  ::send(fd, upgrade.data(), upgrade.size(), MSG_NOSIGNAL);
-  std::string answer;
-  char c;
-  while (!answer.ends_with("\r\n\r\n") && ::recv(fd, &c, 1, 0) == 1) answer += c;
+  ::send(fd, upgradeRequest.data(), upgradeRequest.size(), MSG_NOSIGNAL);
+  std::string answer = responseHead(fd);
   ASSERT_EQ(answer.rfind("HTTP/1.1 101", 0), 0u) << answer;
   int one = 1;
   ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
@@ -153,19 +171,41 @@ TEST(WebSocket, ServerReadsTextThatIsNotUtf8AndKeepsEveryMessageKind) {
   EXPECT_EQ(messages[3].payload, big);
 }
 
+TEST(WebSocket, FramesSentWithTheUpgradeRequestAreReadFirst) {
+  std::promise<std::vector<Message>> received;
+  TestServer server(collectInto(received));
+  std::string first = clientFrame(true, 1, "M\xFCller");  // text that Beast alone would refuse
+  std::string rest = clientFrame(true, 2, "bin");
+  int fd = testing::connectLoopback(server.port());
+  ASSERT_GE(fd, 0);
+  std::string together = upgradeRequest + first + rest.substr(0, 3);  // one write, ending inside a header
+  ASSERT_EQ(::send(fd, together.data(), together.size(), MSG_NOSIGNAL), static_cast<ssize_t>(together.size()));
+  std::string answer = responseHead(fd);
+  ASSERT_EQ(answer.rfind("HTTP/1.1 101", 0), 0u) << answer;
+  ::send(fd, rest.data() + 3, rest.size() - 3, MSG_NOSIGNAL);
+  ::shutdown(fd, SHUT_WR);
+  auto messages = received.get_future().get();
+  ::close(fd);
+
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0].kind, MessageKind::text);
+  EXPECT_EQ(messages[0].payload, "M\xFCller");
+  EXPECT_EQ(messages[1].kind, MessageKind::binary);
+  EXPECT_EQ(messages[1].payload, "bin");
+}
+
 TEST(WebSocket, ReadLimitEndsTheRead) {
   std::promise<Error> serverSide;
   TestServer server([&](UpgradeRequest& request) {
-    auto [socket, error] = request.upgrade(background(), "ocpp1.6");
+    auto upgraded = request.upgrade(background(), "ocpp1.6");
+    std::unique_ptr<net::WebSocket> socket = upgraded ? std::move(*upgraded) : nullptr;
     socket->setReadLimit(100);
-    Message message;
-    serverSide.set_value(socket->read(background(), soon(), message));
+    serverSide.set_value(readFailure(socket->read(background(), soon())));
   });
   auto dialed = dialTo(server.url("ws", "/"));
-  ASSERT_TRUE(dialed.socket);
-  ASSERT_FALSE(dialed.socket->write(background(), soon(), std::string(101, 'x')));
-  Message message;
-  Error clientSide = dialed.socket->read(background(), soon(), message);  // answers the server's close
+  ASSERT_TRUE(dialed);
+  ASSERT_FALSE((*dialed)->write(background(), soon(), std::string(101, 'x')));
+  Error clientSide = readFailure((*dialed)->read(background(), soon()));  // answers the server's close
   EXPECT_EQ(clientSide.closeCode, 1009);
   EXPECT_EQ(serverSide.get_future().get().kind, ErrorKind::messageTooLarge);
 }
@@ -174,19 +214,19 @@ TEST(WebSocket, DeadlineAndCancellationEndAReadAndTellWhich) {
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();
   TestServer server([&](UpgradeRequest& request) {
-    auto [socket, error] = request.upgrade(background(), "ocpp1.6");
+    auto upgraded = request.upgrade(background(), "ocpp1.6");
+    std::unique_ptr<net::WebSocket> socket = upgraded ? std::move(*upgraded) : nullptr;
     released.wait();
   });
   auto dialed = dialTo(server.url("ws", "/"));
-  ASSERT_TRUE(dialed.socket);
-  Message message;
-  EXPECT_EQ(dialed.socket->read(background(), Clock::now() + 50ms, message).kind, ErrorKind::timeout);
+  ASSERT_TRUE(dialed);
+  EXPECT_EQ(readFailure((*dialed)->read(background(), Clock::now() + 50ms)).kind, ErrorKind::timeout);
 
   auto second = dialTo(server.url("ws", "/"));
-  ASSERT_TRUE(second.socket);
+  ASSERT_TRUE(second);
   auto context = base::Context::background().withCancel();
   std::thread canceller([&] { context.cancel(); });
-  Error cancelled = second.socket->read(context, soon(), message);
+  Error cancelled = readFailure((*second)->read(context, soon()));
   canceller.join();
   EXPECT_EQ(cancelled.kind, ErrorKind::cancelled);
   EXPECT_EQ(cancelled.text, "context canceled");
@@ -204,7 +244,8 @@ class PeerEnding : public ::testing::TestWithParam<PeerEnd> {};
 TEST_P(PeerEnding, IsToldApart) {
   const PeerEnd end = GetParam();
   TestServer server([&](UpgradeRequest& request) {
-    auto [socket, error] = request.upgrade(background(), "ocpp1.6");
+    auto upgraded = request.upgrade(background(), "ocpp1.6");
+    std::unique_ptr<net::WebSocket> socket = upgraded ? std::move(*upgraded) : nullptr;
     if (end.code == 0) {
       socket->closeNow();
       return;
@@ -212,9 +253,8 @@ TEST_P(PeerEnding, IsToldApart) {
     socket->close(background(), soon(), end.code, "bye");
   });
   auto dialed = dialTo(server.url("ws", "/"));
-  ASSERT_TRUE(dialed.socket);
-  Message message;
-  Error error = dialed.socket->read(background(), soon(), message);
+  ASSERT_TRUE(dialed);
+  Error error = readFailure((*dialed)->read(background(), soon()));
   if (end.code == 0) {
     EXPECT_TRUE(error.kind == ErrorKind::endOfStream || error.kind == ErrorKind::connectionReset) << error.text;
     EXPECT_EQ(error.closeCode, 0);
@@ -237,7 +277,7 @@ TEST(WebSocket, DialFailuresAreRecognisable) {
     TestServer probe([](UpgradeRequest&) {});
     freePort = probe.port();
   }
-  EXPECT_EQ(dialTo("ws://127.0.0.1:" + std::to_string(freePort) + "/").error.kind, ErrorKind::connectionRefused);
+  EXPECT_EQ(dialTo("ws://127.0.0.1:" + std::to_string(freePort) + "/").error().kind, ErrorKind::connectionRefused);
 
   // Accepts TCP but never answers the handshake.
   std::promise<void> release;
@@ -246,10 +286,10 @@ TEST(WebSocket, DialFailuresAreRecognisable) {
   options.url = silent.url("ws", "/");
   options.deadline = Clock::now() + 100ms;
   options.subprotocol = "ocpp1.6";
-  EXPECT_EQ(dial(background(), options).error.kind, ErrorKind::timeout);
+  EXPECT_EQ(dial(background(), options).error().kind, ErrorKind::timeout);
   release.set_value();
 
-  EXPECT_FALSE(dialTo("http://127.0.0.1/").socket);
+  EXPECT_FALSE(dialTo("http://127.0.0.1/"));
 }
 
 class Tls : public ::testing::Test {
@@ -273,11 +313,11 @@ class Tls : public ::testing::Test {
 TEST_F(Tls, EchoesOverWssWhenTheRootIsTrusted) {
   TestServer server(echo, tlsOptions());
   auto dialed = dialTo(server.url("wss", "/"), trusting(ca));
-  ASSERT_TRUE(dialed.socket) << dialed.error.text;
-  ASSERT_FALSE(dialed.socket->write(background(), soon(), "hello"));
-  Message reply;
-  ASSERT_FALSE(dialed.socket->read(background(), soon(), reply));
-  EXPECT_EQ(reply.payload, "hello");
+  ASSERT_TRUE(dialed) << dialed.error().text;
+  ASSERT_FALSE((*dialed)->write(background(), soon(), "hello"));
+  auto reply = (*dialed)->read(background(), soon());
+  ASSERT_TRUE(reply) << reply.error().text;
+  EXPECT_EQ(reply->payload, "hello");
 }
 
 TEST_F(Tls, UntrustedServerAndHandshakeLog) {
@@ -287,7 +327,7 @@ TEST_F(Tls, UntrustedServerAndHandshakeLog) {
   TestServer server(echo, options);
   auto stranger = testing::makeTestCertificate({.commonName = "Other root", .isCA = true});
   auto dialed = dialTo(server.url("wss", "/"), trusting(stranger));
-  EXPECT_EQ(dialed.error.kind, ErrorKind::tlsUnknownAuthority) << dialed.error.text;
+  EXPECT_EQ(dialed.error().kind, ErrorKind::tlsUnknownAuthority) << dialed.error().text;
   EXPECT_NE(logged.get_future().get().find("TLS handshake error from 127.0.0.1:"), std::string::npos);
 }
 
@@ -295,7 +335,7 @@ TEST_F(Tls, ExpiredServerCertificateFailsVerification) {
   serverLeaf = testing::makeTestCertificate(
       {.commonName = "127.0.0.1", .serverUse = true, .notBefore = -7200s, .notAfter = -60s}, &ca);
   TestServer server(echo, tlsOptions());
-  EXPECT_EQ(dialTo(server.url("wss", "/"), trusting(ca)).error.kind, ErrorKind::tlsVerification);
+  EXPECT_EQ(dialTo(server.url("wss", "/"), trusting(ca)).error().kind, ErrorKind::tlsVerification);
 }
 
 TEST_F(Tls, ServerDemandingAClientCertificate) {
@@ -310,13 +350,13 @@ TEST_F(Tls, ServerDemandingAClientCertificate) {
       tlsOptions(TrustPool{{clientCA.certificate}}));
 
   auto without = dialTo(server.url("wss", "/"), trusting(ca));
-  EXPECT_EQ(without.error.kind, ErrorKind::tlsCertificateRequired) << without.error.text;
-  EXPECT_NE(without.error.text.find("tls: certificate required"), std::string::npos);
+  EXPECT_EQ(without.error().kind, ErrorKind::tlsCertificateRequired) << without.error().text;
+  EXPECT_NE(without.error().text.find("tls: certificate required"), std::string::npos);
 
   auto tls = trusting(ca);
   tls.identity = client.identity();
   auto with = dialTo(server.url("wss", "/"), tls);
-  ASSERT_TRUE(with.socket) << with.error.text;
+  ASSERT_TRUE(with) << with.error().text;
   PeerCertificate seen = peer.get_future().get();
   EXPECT_TRUE(seen.present && seen.verified);
   EXPECT_FALSE(seen.isCA);
@@ -337,7 +377,7 @@ TEST_F(Tls, AnsweredRequestKeepsNoCredentials) {
         if (refuse) {
           request.respond(401, "Unavailable");
         } else {
-          auto [socket, error] = request.upgrade(background(), "ocpp1.6");
+          auto connection = request.upgrade(background(), "ocpp1.6");
         }
         seen.after = request.header("Authorization").value_or("-");
         seen.commonName = request.peer().commonName;
@@ -347,8 +387,8 @@ TEST_F(Tls, AnsweredRequestKeepsNoCredentials) {
   auto tls = trusting(ca);
   tls.identity = client.identity();
   auto dialed = dialTo(server.url("wss", "/"), tls, {{"Authorization", "Basic Q1AtNzpzZWNyZXQ="}});
-  ASSERT_TRUE(dialed.socket) << dialed.error.text;
-  dialTo(server.url("wss", "/refuse"), tls, {{"Authorization", "Basic Q1AtNzpzZWNyZXQ="}});
+  ASSERT_TRUE(dialed) << dialed.error().text;
+  EXPECT_FALSE(dialTo(server.url("wss", "/refuse"), tls, {{"Authorization", "Basic Q1AtNzpzZWNyZXQ="}}));
   for (auto* promise : {&upgraded, &refused}) {
     Seen seen = promise->get_future().get();
     EXPECT_EQ(seen.before, "Basic Q1AtNzpzZWNyZXQ=");
@@ -391,26 +431,25 @@ TEST_F(Tls, ConnectionsBeyondTheBoundAreClosedBeforeTls) {
   TestServer server(
       [&](UpgradeRequest& request) {
         ++handled;
-        auto [socket, error] = request.upgrade(background(), "ocpp1.6");
+        auto connection = request.upgrade(background(), "ocpp1.6");
         release.get_future().wait();
       },
       options);
   auto first = dialTo(server.url("wss", "/"), trusting(ca));
-  ASSERT_TRUE(first.socket);
+  ASSERT_TRUE(first);
   auto second = dialTo(server.url("wss", "/"), trusting(ca));
-  EXPECT_FALSE(second.socket);
-  EXPECT_TRUE(second.error.kind == ErrorKind::endOfStream || second.error.kind == ErrorKind::connectionReset)
-      << second.error.text;
+  EXPECT_FALSE(second);
+  EXPECT_TRUE(second.error().kind == ErrorKind::endOfStream || second.error().kind == ErrorKind::connectionReset)
+      << second.error().text;
   release.set_value();
-  first.socket.reset();
+  first->reset();
   EXPECT_EQ(handled.load(), 1);
 }
 
 TEST(WebSocketUrl, Parts) {
-  auto url = parseWebSocketUrl("WSS://user:pw@[::1]:9443/ocpp/CP1?x=1#f");
+  auto url = parseWebSocketUrl("WSS://[::1]:9443/ocpp/CP1?x=1#f");
   ASSERT_TRUE(url);
   EXPECT_EQ(url->scheme, "wss");
-  EXPECT_TRUE(url->hasUserInfo);
   EXPECT_EQ(url->host, "::1");
   EXPECT_EQ(url->port, 9443);
   EXPECT_EQ(url->path, "/ocpp/CP1");
@@ -418,8 +457,59 @@ TEST(WebSocketUrl, Parts) {
   EXPECT_EQ(hostHeader(*url), "[::1]:9443");
   EXPECT_EQ(parseWebSocketUrl("ws://h")->path, "/");
   EXPECT_EQ(parseWebSocketUrl("ws://h")->port, 80);
-  for (const char* bad : {"http://h/", "ws://h:0/", "ws://h:65536/", "ws://h:x/", "wss//h"})
-    EXPECT_FALSE(parseWebSocketUrl(bad)) << bad;
+  EXPECT_EQ(parseWebSocketUrl("wss://h:/")->port, 443) << "an empty port is the default";
+  for (const char* good : {"ws://csms.example-1.org/ocpp/CP~1", "ws://a_b:65535/", "ws://[fe80::1]/",
+                           "ws://h/p@q[1]!$&'()*+,;=:", "ws://h/?q=a@b"})
+    EXPECT_TRUE(parseWebSocketUrl(good)) << good;
+}
+
+TEST(WebSocketUrl, RefusesWhatCouldLeaveTheRequestLine) {
+  struct Case {
+    const char* why;
+    std::string url;
+  } cases[] = {
+      {"not a WebSocket scheme", "http://h/"},
+      {"no authority marker", "wss//h"},
+      {"port 0", "ws://h:0/"},
+      {"port 65536", "ws://h:65536/"},
+      {"port not a number", "ws://h:x/"},
+      {"line feed in the path", "ws://h/ocpp/CP1\nX-Injected: 1"},
+      {"carriage return and line feed in the query", "ws://h/p?a=1\r\nX: 1"},
+      {"space in the path", "ws://h/ocpp/CP 1"},
+      {"tab in the host", "ws://h\t/"},
+      {"zero byte", std::string("ws://h/a\0b", 10)},
+      {"delete", "ws://h/a\x7F"},
+      {"byte above ASCII", "ws://h/\xC3\xA9"},
+      {"line feed in the fragment", "ws://h/#a\nb"},
+      {"empty host", "ws:///ocpp/CP1"},
+      {"empty host before a port", "ws://:9000/"},
+      {"user information", "wss://user:pw@h/"},
+      {"empty user information", "wss://@h/"},
+      {"@ in the host", "wss://h@/"},
+      {"empty brackets", "ws://[]/"},
+      {"brackets around a name", "ws://[host]/"},
+      {"opening bracket only", "ws://[::1/"},
+      {"closing bracket only", "ws://::1]/"},
+      {"bracket inside a name", "ws://a[b]c/"},
+      {"text after the brackets", "ws://[::1]x/"},
+      {"bare IPv6 address", "ws://::1/"},
+      {"backslash in the host", "ws://h\\x/"},
+      {"percent sign in the host", "ws://h%41/"},
+  };
+  for (const auto& c : cases) EXPECT_FALSE(parseWebSocketUrl(c.url)) << c.why;
+}
+
+TEST(WebSocketUrl, DialRefusesABadUrlBeforeAnyConnection) {
+  std::atomic<int> requests{0};
+  TestServer server([&](UpgradeRequest& request) {
+    ++requests;
+    echo(request);
+  });
+  auto dialed = dialTo(server.url("ws", "/ocpp/CP1\r\nX-Injected: 1"));
+  EXPECT_FALSE(dialed);
+  EXPECT_EQ(dialed.error().text, "invalid WebSocket URL");
+  ASSERT_TRUE(dialTo(server.url("ws", "/ocpp/CP1"))) << "the server itself answers";
+  EXPECT_EQ(requests.load(), 1);
 }
 
 }  // namespace

@@ -1,0 +1,40 @@
+// One station's connection to the hub, from its upgrade request to its end: admission, the
+// central-system loop, and the recording of every frame it exchanges into its own run.
+#pragma once
+
+#include <string>
+
+#include "live/frame.h"
+#include "live/hub.h"
+
+namespace ohmbrook::net {
+class UpgradeRequest;
+class WebSocket;
+}  // namespace ohmbrook::net
+
+namespace ohmbrook::live {
+
+class StationConnection {
+ public:
+  StationConnection(Hub& hub, const Hub::Session& session, const HubTimings& timings);
+
+  // Answers or upgrades the request, then serves the station until the connection ends; on the
+  // request's own thread.
+  void run(net::UpgradeRequest& request);
+
+ private:
+  StationLogin login(net::UpgradeRequest& request) const;
+  // The end reason of the run.
+  std::string serve(net::WebSocket& socket);
+  bool send(net::WebSocket& socket, const Frame& frame, const std::string& kind);
+  // False when the recording is full or the session ended.
+  bool record(const std::string& from, const Frame& frame, const std::string& kind);
+
+  Hub& hub_;
+  const Hub::Session& session_;
+  const HubTimings& timings_;
+  Hub::RunPtr run_;  // set once admitted
+  std::string protocol_;  // fixed when the run was made
+};
+
+}  // namespace ohmbrook::live
