@@ -11,15 +11,15 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include "app/bridge_call.h"
 #include "app/gtk_dialogs.h"
 #include "app/headless_dialogs.h"
 #include "app/serve_guard.h"
+#include "app/start_up.h"
 #include "app/static_files.h"
 #include "base/context.h"
 #include "base/encoding.h"
 #include "base/log.h"
-#include "base/worker_pool.h"
+#include "desktop/bridge_protocol.h"
 #include "net/http_server.h"
 
 extern char** environ;
@@ -60,10 +60,7 @@ void openInBrowser(const std::string& address) {
 }  // namespace
 
 int runServeShell(const Options& options) {
-  if (!uiComplete()) {
-    base::logError("built-in interface files are missing");
-    return 1;
-  }
+  if (!builtInFilesPresent()) return 1;
   // Signals are taken by sigwait or by the GTK loop, never by a worker thread.
   sigset_t stopSignals;
   sigemptyset(&stopSignals);
@@ -73,10 +70,10 @@ int runServeShell(const Options& options) {
   bool useGtk = !options.headlessDialogs() && displayAvailable() && gtk_init_check(nullptr, nullptr);
   if (!useGtk) pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-  desktop::Dialogs dialogs = useGtk ? gtkDialogs(nullptr) : headlessDialogs(options.saveDir, options.picks);
-  auto desk = desktop::newDesk(std::move(dialogs));
-  base::Context root;
-  auto pool = std::make_shared<base::WorkerPool>(16);
+  Services services(useGtk ? gtkDialogs(nullptr) : headlessDialogs(options.saveDir, options.picks));
+  auto& desk = services.desk;
+  auto& root = services.root;
+  auto& pool = services.pool;
   std::unique_ptr<ServeGuard> guardOwner;
   std::atomic<const ServeGuard*> guardSet{nullptr};  // set once the port is known
 
@@ -88,7 +85,7 @@ int runServeShell(const Options& options) {
       if (request.method != "POST") return respond(plain(405, "method not allowed"));
       if (!guard->tokenMatches(request)) return respond(plain(403, "forbidden"));
       pool->post([&desk, &root, body = std::move(request.body), respond] {
-        BridgeAnswer answer = answerBridge(*desk, root, body);
+        desktop::BridgeAnswer answer = desktop::answerBridge(*desk, root, body);
         respond({answer.wellFormed ? 200 : 400,
                  {{"Content-Type", "application/json"}, {"Cache-Control", "no-store"}},
                  answer.json});
@@ -119,12 +116,7 @@ int runServeShell(const Options& options) {
   if (options.open) openInBrowser(guardOwner->address());
 
   if (useGtk) {
-    auto quit = [](gpointer) -> gboolean {
-      gtk_main_quit();
-      return G_SOURCE_REMOVE;
-    };
-    g_unix_signal_add(SIGINT, quit, nullptr);
-    g_unix_signal_add(SIGTERM, quit, nullptr);
+    quitMainLoopOnStopSignals();
     gtk_main();
   } else {
     int signal = 0;

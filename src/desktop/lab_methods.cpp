@@ -9,14 +9,14 @@ namespace {
 
 // Holds the slot for the whole run, whatever its outcome.
 template <class RunFn>
-Result<lab::Result> underSlot(LabSlot& slot, RunFn runLab) {
-  if (!slot.tryTake()) return fail("lab busy");
+base::Expected<lab::Result> underSlot(LabSlot& slot, RunFn runLab) {
+  if (!slot.tryTake()) return base::unexpected("lab busy");
   struct GiveBack {
     LabSlot& slot;
     ~GiveBack() { slot.giveBack(); }
   } giveBack{slot};
   lab::RunOutcome outcome = runLab();
-  if (auto* error = std::get_if<lab::Error>(&outcome)) return fail(error->text);
+  if (auto* error = std::get_if<lab::Error>(&outcome)) return base::unexpected(error->text);
   return std::get<lab::Result>(std::move(outcome));
 }
 

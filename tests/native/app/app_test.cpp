@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "app/bridge_call.h"
 #include "app/headless_dialogs.h"
 #include "app/options.h"
 #include "app/serve_guard.h"
@@ -66,23 +65,6 @@ TEST(StaticFiles, ServesTheBuiltInPage) {
   EXPECT_EQ(findUiFile("/desk.js")->contentType, "text/javascript; charset=utf-8");
   EXPECT_FALSE(findUiFile("/../CMakeLists.txt"));
   EXPECT_FALSE(findUiFile("/missing.js"));
-}
-
-TEST(BridgeCall, AnswersCallsAndRefusesMalformedRequests) {
-  auto desk = desktop::newDesk({});
-  base::Context ctx;
-  EXPECT_EQ(answerBridge(*desk, ctx, R"({"method":"Desk.EnergyAudit","args":[12.345,12.35]})").json,
-            R"({"result":5})");
-  EXPECT_EQ(answerBridge(*desk, ctx, R"({"method":"Desk.FirmwareStats","args":[[],0]})").json,
-            R"({"result":[0,0,0,0,-1]})");
-  auto unknown = answerBridge(*desk, ctx, R"({"method":"Desk.Missing"})");
-  EXPECT_TRUE(unknown.wellFormed);
-  EXPECT_EQ(unknown.json, R"({"error":"unknown method Desk.Missing"})");
-  for (const char* bad : {"", "[]", R"({"method": 3})", R"({"method":"Desk.EnergyAudit","args":{}})", "{\"method\":"}) {
-    auto a = answerBridge(*desk, ctx, bad);
-    EXPECT_FALSE(a.wellFormed) << bad;
-    EXPECT_EQ(a.json.rfind(R"({"error":"invalid bridge request: )", 0), 0u) << a.json;
-  }
 }
 
 TEST(HeadlessDialogs, SaveIntoTheFolderAndAnswerPicksInOrder) {

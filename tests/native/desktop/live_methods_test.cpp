@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "answer.h"
 #include "desktop/desk.h"
 #include "live/live_station.h"
 #include "net/test_certificates.h"
@@ -15,8 +16,8 @@ namespace {
 using base::Json;
 using base::parseJson;
 
-Reply call(Desk& desk, std::string_view method, const char* args = "[]") {
-  return desk.call(base::Context::background(), method, parseJson(args));
+Answer call(Desk& desk, std::string_view method, const char* args = "[]") {
+  return seen(desk.call(base::Context::background(), method, parseJson(args)));
 }
 
 TEST(LiveMethods, StoppedDeskAnswersWithoutDialogs) {
@@ -54,7 +55,7 @@ TEST(LiveMethods, ExportsGoThroughTheirDialogs) {
   EXPECT_EQ(call(*desk, "Desk.LiveFleet").error, "invalid live configuration");
 
   int port = ohmbrook::testing::startOnFreePort(desk->bench, {"CP1"}, {ohmbrook::testing::passwordA});
-  Reply ca = call(*desk, "Desk.LiveExport", "[-1]");
+  Answer ca = call(*desk, "Desk.LiveExport", "[-1]");
   EXPECT_EQ(ca.result, true);
   EXPECT_EQ(saved["pem"], desk->bench.ca());
 
@@ -63,7 +64,7 @@ TEST(LiveMethods, ExportsGoThroughTheirDialogs) {
   ohmbrook::testing::roundTrip(*station.socket, R"([2,"1","Heartbeat",{}])");
   // The reply is recorded just after it is sent.
   ohmbrook::testing::waitForStatus(desk->bench, [](const live::Status& s) { return s.runs[0].count == 2; });
-  Reply capture = call(*desk, "Desk.LiveCapture", "[0]");
+  Answer capture = call(*desk, "Desk.LiveCapture", "[0]");
   ASSERT_EQ(capture.error, "");
   EXPECT_EQ(call(*desk, "Desk.LiveExport", "[0]").result, true);
   EXPECT_EQ(saved["raw"], capture.result.get<std::string>());
