@@ -15,11 +15,11 @@ namespace {
 using namespace ohmbrook;
 
 desktop::Dialogs noOpDialogs() {
-  auto cancelSave = [](std::string_view) { return desktop::SaveOutcome{false, ""}; };
+  auto cancelSave = [](std::string_view) { return desktop::Saved(false); };
   desktop::Dialogs dialogs;
   dialogs.save = dialogs.summary = dialogs.pem = dialogs.raw = cancelSave;
-  dialogs.chooseIdentity = [] { return desktop::OpenOutcome{}; };
-  dialogs.pick = [](const std::string&) { return desktop::OpenOutcome{}; };
+  dialogs.chooseIdentity = [] { return desktop::Chosen(std::string()); };
+  dialogs.pick = [](const std::string&) { return desktop::Chosen(std::string()); };
   return dialogs;
 }
 

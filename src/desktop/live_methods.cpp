@@ -14,9 +14,7 @@ base::Expected<Done> configured(bool ok) {
 
 base::Expected<bool> offer(const SaveDialog& dialog, std::string_view bytes) {
   if (!dialog) return base::unexpected("no save dialog");
-  SaveOutcome outcome = dialog(bytes);
-  if (!outcome.error.empty()) return base::unexpected(outcome.error);
-  return outcome.saved;
+  return dialog(bytes);
 }
 
 }  // namespace
@@ -34,9 +32,9 @@ void registerLiveMethods(MethodTable& table, Desk& desk) {
                                               const std::vector<std::string>& commonNames) -> base::Expected<Done> {
     auto pool = live::selectCA([&desk](const std::string& title) -> std::optional<std::string> {
       if (!desk.archive.pick) return std::nullopt;
-      OpenOutcome chosen = desk.archive.pick(title);
-      if (!chosen.error.empty() || chosen.path.empty()) return std::nullopt;
-      return chosen.path;
+      Chosen chosen = desk.archive.pick(title);
+      if (!chosen || chosen->empty()) return std::nullopt;
+      return *chosen;
     });
     if (!pool) return base::unexpected("invalid analysis data");
     return configured(hub.startMutual(address, port, ids, commonNames, pool));

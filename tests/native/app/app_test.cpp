@@ -72,18 +72,17 @@ TEST(HeadlessDialogs, SaveIntoTheFolderAndAnswerPicksInOrder) {
   fs::path dir = fs::temp_directory_path() / ("ohmbrook-headless-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   auto dialogs = headlessDialogs(dir.string(), {"/a.pem", "/b.txt"});
-  EXPECT_TRUE(dialogs.summary("{}").saved);
+  EXPECT_EQ(dialogs.summary("{}").value(), true);
   EXPECT_TRUE(fs::exists(dir / "Ohmbrook-report.json"));
-  EXPECT_TRUE(dialogs.raw("x").saved);
+  EXPECT_EQ(dialogs.raw("x").value(), true);
   EXPECT_TRUE(fs::exists(dir / "Ohmbrook-report.jsonl"));
-  EXPECT_EQ(dialogs.chooseIdentity().path, "/a.pem");
-  EXPECT_EQ(dialogs.pick("Ohmbrook · OCPP 1.6 · TXT").path, "/b.txt");
-  EXPECT_EQ(dialogs.pick("again").path, "");
+  EXPECT_EQ(dialogs.chooseIdentity().value(), "/a.pem");
+  EXPECT_EQ(dialogs.pick("Ohmbrook · OCPP 1.6 · TXT").value(), "/b.txt");
+  EXPECT_EQ(dialogs.pick("again").value(), "");
   auto none = headlessDialogs("", {});
   auto cancelled = none.save("%PDF");
-  EXPECT_FALSE(cancelled.saved);
-  EXPECT_EQ(cancelled.error, "");
-  EXPECT_EQ(none.chooseIdentity().path, "");
+  EXPECT_EQ(cancelled.value(), false) << "cancelled, not failed";
+  EXPECT_EQ(none.chooseIdentity().value(), "");
   fs::remove_all(dir);
 }
 

@@ -44,13 +44,13 @@ TEST(LiveMethods, ExportsGoThroughTheirDialogs) {
   auto saver = [&saved](const char* kind) {
     return [&saved, kind](std::string_view bytes) {
       saved[kind] = std::string(bytes);
-      return SaveOutcome{true, ""};
+      return Saved(true);
     };
   };
   Dialogs dialogs;
   dialogs.pem = saver("pem");
   dialogs.raw = saver("raw");
-  dialogs.summary = [](std::string_view) { return SaveOutcome{false, ""}; };  // the user cancels
+  dialogs.summary = [](std::string_view) { return Saved(false); };  // the user cancels
   auto desk = newDesk(std::move(dialogs));
   EXPECT_EQ(call(*desk, "Desk.LiveFleet").error, "invalid live configuration");
 
@@ -92,7 +92,7 @@ TEST(LiveMethods, MutualServerTrustsTheCAPickedUnderItsTitle) {
   Dialogs dialogs;
   dialogs.pick = [&](const std::string& title) {
     titles.push_back(title);
-    return OpenOutcome{next, ""};
+    return Chosen(next);
   };
   auto desk = newDesk(std::move(dialogs));
   const char* start = R"(["127.0.0.1", 1023, ["CP1"], ["Station One"]])";
