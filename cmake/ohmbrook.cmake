@@ -9,6 +9,11 @@ function(ohmbrook_warnings target)
   if(OHMBROOK_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+  # GCC 12's optimiser reports a false overlap inside std::string concatenation at -O3 (GCC bug
+  # 105651, fixed in 13); the warning points into libstdc++, not at our code.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 # ohmbrook_package(name DEPS ... [EXCLUDE file ...]): src/<name>/**/*.cpp as ohmbrook_<name>.

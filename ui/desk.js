@@ -10,6 +10,7 @@ import { bindFiles } from './inspector/open-file.js';
 import { startLanguage } from './inspector/page-language.js';
 import { bindPlayback } from './inspector/playback.js';
 import { bindSearchKey } from './inspector/search-key.js';
+import { navigated, selection } from './inspector/selection.js';
 import { show } from './inspector/source.js';
 import { bindTheme } from './inspector/theme.js';
 import { $, view } from './inspector/view.js';
@@ -24,6 +25,10 @@ function bindControls() {
   bindFiles();
   bindHelp();
   bindSearchKey();
+  // A hidden window is the user going elsewhere.
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'hidden') selection.announce(navigated);
+  });
   for (const button of document.querySelectorAll('.examples [data-mode]')) {
     button.addEventListener('click', () => show(button.dataset.mode));
   }

@@ -20,7 +20,7 @@ bool builtInFilesPresent() {
 }
 
 Services::Services(desktop::Dialogs dialogs)
-    : desk(desktop::newDesk(std::move(dialogs))), pool(std::make_unique<base::WorkerPool>(desktop::kBridgeWorkers)) {}
+    : desk(desktop::newDesk(std::move(dialogs))), pool(std::make_shared<base::WorkerPool>(desktop::kBridgeWorkers)) {}
 
 void quitMainLoopOnStopSignals() {
   auto quit = [](gpointer) -> gboolean {

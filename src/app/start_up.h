@@ -19,7 +19,7 @@ struct Services {
 
   std::unique_ptr<desktop::Desk> desk;
   base::Context root;  // parent of every bridge call; cancelled when the shell ends
-  std::unique_ptr<base::WorkerPool> pool;
+  std::shared_ptr<base::WorkerPool> pool;  // shared with the serve shell's routes
 };
 
 // SIGINT and SIGTERM end the GTK main loop (taken by GLib, never by a worker thread).

@@ -3,9 +3,7 @@
 #include <cstring>
 #include <memory>
 
-#include <openssl/crypto.h>
-
-#include "base/encoding.h"
+#include "base/wipe.h"
 #include "desktop/bridge_protocol.h"
 
 namespace ohmbrook::app {
@@ -24,7 +22,7 @@ void BridgeExchange::answer(const desktop::Desk& desk, const base::Context& ctx)
 
 void BridgeExchange::dropRequest() {
   if (!request_) return;
-  OPENSSL_cleanse(request_, std::strlen(request_));
+  base::wipeBytes(request_, std::strlen(request_));
   g_free(request_);
   request_ = nullptr;
 }

@@ -1,7 +1,5 @@
 #include "desktop/wipe.h"
 
-#include <openssl/crypto.h>
-
 namespace ohmbrook::desktop {
 
 void wipeJson(base::Json& document) {
@@ -18,7 +16,7 @@ void wipeJson(base::Json& document) {
     // Member names are const inside the document; their characters are overwritten in place,
     // their length stays until the document is destroyed.
     const std::string& key = it.key();
-    OPENSSL_cleanse(const_cast<char*>(key.data()), key.size());
+    base::wipeBytes(const_cast<char*>(key.data()), key.size());
     wipeJson(it.value());
   }
 }

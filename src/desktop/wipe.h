@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "base/encoding.h"
+#include "base/wipe.h"
 #include "base/json.h"
 
 namespace ohmbrook::desktop {

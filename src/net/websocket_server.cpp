@@ -5,13 +5,13 @@
 #include <mutex>
 #include <thread>
 
-#include <openssl/crypto.h>
-
 #include "base/ascii.h"
 #include "base/encoding.h"
+#include "base/wipe.h"
 #include "net/detail/asio.h"
 #include "net/detail/bounded_operation.h"
 #include "net/detail/errors.h"
+#include "net/detail/listen_socket.h"
 #include "net/detail/tls_context.h"
 #include "net/detail/upgrade_backend.h"
 #include "net/detail/websocket_stream.h"
@@ -21,13 +21,6 @@ namespace {
 
 std::string endpointText(const tcp::endpoint& endpoint) {
   return endpoint.address().to_string() + ":" + std::to_string(endpoint.port());
-}
-
-// Failures of the accept call that pass: the listener waits a moment and accepts again.
-bool temporaryAcceptError(const ErrorCode& error) {
-  return error == asio::error::no_descriptors || error == asio::error::no_buffer_space ||
-         error == asio::error::no_memory || error == asio::error::connection_aborted ||
-         error.value() == ENFILE;
 }
 
 // A request that arrived but does not parse, as opposed to a connection that went away.
@@ -143,11 +136,11 @@ class Connection final : public UpgradeRequest::Backend {
     for (const auto& field : parser_.get()) {
       if (field.name() != http::field::authorization) continue;
       beast::string_view value = field.value();
-      OPENSSL_cleanse(const_cast<char*>(value.data()), value.size());  // the parser's own storage
+      base::wipeBytes(const_cast<char*>(value.data()), value.size());  // the parser's own storage
     }
     buffer_.consume(buffer_.size());
     auto raw = buffer_.prepare(buffer_.capacity());
-    OPENSSL_cleanse(raw.data(), raw.size());
+    base::wipeBytes(raw.data(), raw.size());
   }
 
   // Lets the peer read the answer before the connection goes.
@@ -271,12 +264,9 @@ std::pair<std::unique_ptr<WebSocketServer>, Error> WebSocketServer::listen(WebSo
   auto address = asio::ip::make_address_v4(options.address, error);
   if (error) return {nullptr, Error{ErrorKind::other, "listen: invalid address"}};
   tcp::endpoint endpoint(address, options.port);
-  auto& acceptor = impl->acceptor;
-  acceptor.open(endpoint.protocol(), error);
-  if (!error) acceptor.set_option(tcp::acceptor::reuse_address(true), error);
-  if (!error) acceptor.bind(endpoint, error);
-  if (!error) acceptor.listen(asio::socket_base::max_listen_connections, error);
-  if (error) return {nullptr, Error{ErrorKind::other, "listen tcp4 " + endpointText(endpoint) + ": " + error.message()}};
+  auto listening = listenOn(impl->acceptor, endpoint);
+  if (!listening)
+    return {nullptr, Error{ErrorKind::other, "listen tcp4 " + endpointText(endpoint) + ": " + listening.error().message()}};
   impl->options = std::move(options);
   impl->handler = std::move(handler);
   return {std::unique_ptr<WebSocketServer>(new WebSocketServer(std::move(impl))), Error{}};

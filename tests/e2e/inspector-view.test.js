@@ -4,6 +4,7 @@ import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { example } from '../../ui/analyze.js';
+import { recordings } from '../../ui/recordings.js';
 import { artifactDir, root, suiteShells } from './harness.js';
 import { chooseFile, openInspector, scratchFile, waitNote, waitText } from './inspector-page.js';
 
@@ -210,10 +211,16 @@ describe('playback', () => {
     assert.equal(await page.textContent('#play'), '▶ Replay');
   });
 
-  test('stops on a row click, a search, a dialog, a hidden page, the slider and a source switch', async () => {
+  test('stops on a row click, the arrow keys, the pair jump, a filter, a search, a dialog, a hidden page, the slider and a source switch', async () => {
     const { page } = tab;
     const stops = [
       () => page.click('#l2'),
+      async () => {
+        await page.focus('#l1');
+        await page.keyboard.press('ArrowDown');
+      },
+      () => page.click('#pair'),
+      () => page.click('#all'),
       () => page.fill('#search', 'heart'),
       () => page.click('#help'),
       () => page.evaluate(() => {
@@ -240,6 +247,37 @@ describe('playback', () => {
     await waitText(page, '#name', 'Normal charge');
     assert.equal(await page.isVisible('#playback'), false);
     assert.equal(await page.textContent('#source'), 'EXAMPLE　 /　 CP-017　 /　 CONNECTOR 1');
+  });
+
+  test('turning a page goes on playing from the first row of the new page', async () => {
+    const { page } = tab;
+    const lines = [];
+    for (let i = 0; i < 65; i++) {
+      const ts = new Date(Date.UTC(2026, 10, 17, 8, 40, i)).toISOString();
+      lines.push(JSON.stringify({ ts, from: 'station', frame: [2, 'hb-' + i, 'Heartbeat', {}] }));
+      lines.push(JSON.stringify({ ts, from: 'server', frame: [3, 'hb-' + i, { currentTime: ts }] }));
+    }
+    await loadLab(page, { text: lines.join('\n'), live: false, scenario: 'normal' });
+    await play(page);
+    await page.click('#next');
+    assert.equal(await page.textContent('#play'), 'Ⅱ Pause');
+    assert.equal(await page.textContent('#line'), 'LINE 121　 /　 CALL');
+    await waitText(page, '#positionText', '122 / 130');
+  });
+
+  test('a recorded lab run opens on its first flagged row with the bar (screenshot)', async () => {
+    const { page } = tab;
+    const { station, server } = recordings.gap;
+    await page.evaluate(async ({ station, server }) => {
+      const { analyze } = await import('/analyze.js');
+      const { showLab } = await import('/inspector/source.js');
+      showLab({ station: analyze(station), server: analyze(server), live: false, scenario: 'gap' });
+    }, { station, server });
+    assert.equal(await page.textContent('#name'), 'Missing reply');
+    assert.ok(await page.$eval('#l19', (b) => b.classList.contains('active') && b.classList.contains('warning')));
+    assert.equal(await page.textContent('#why'), 'No reply in capture');
+    assert.equal(await page.textContent('#positionText'), '19 / 35');
+    await page.screenshot({ path: join(artifactDir, 'inspector-playback.png') });
   });
 
   test('a live fault run of OCPP 2.0.1 is titled "Connector fault"', async () => {

@@ -15,9 +15,18 @@
 
 namespace ohmbrook::testing {
 
+// Zeroes the unused stack below the caller. Library code that saves the vector registers (lazy
+// symbol binding, for one) leaves there whatever a copy last moved through them, an earlier scan
+// included; that is no buffer anyone holds.
+[[gnu::noinline]] inline void scrubDeadStack() {
+  volatile char area[256 * 1024];
+  for (std::size_t i = 0; i < sizeof area; ++i) area[i] = 0;
+}
+
 // Counts the places `needle` appears in writable mappings other than `ignore` (the caller's
-// own copy of the needle, which must stay until the scan ends).
+// own copy of the needle, which must stay until the scan ends) and the scan's own buffer.
 inline std::size_t copiesInMemory(std::string_view needle, const void* ignore = nullptr) {
+  scrubDeadStack();
   std::ifstream maps("/proc/self/maps");
   int mem = ::open("/proc/self/mem", O_RDONLY);
   if (mem < 0 || needle.empty()) return 0;
@@ -44,8 +53,9 @@ inline std::size_t copiesInMemory(std::string_view needle, const void* ignore = 
       std::string_view view(chunk.data(), static_cast<std::size_t>(got));
       for (auto pos = view.find(needle); pos != std::string_view::npos; pos = view.find(needle, pos + 1)) {
         if (pos >= step) break;  // counted by the next chunk
-        auto* where = reinterpret_cast<const void*>(at + pos);
-        if (where != ignore) ++found;
+        auto* where = reinterpret_cast<const char*>(at + pos);
+        bool inChunk = where >= chunk.data() && where < chunk.data() + chunk.capacity();
+        if (where != ignore && !inChunk) ++found;
       }
     }
   }

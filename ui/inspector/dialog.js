@@ -1,11 +1,11 @@
 // The one modal dialog: one heading, a detail paragraph, at most one feature section.
-import { pause } from './playback.js';
+import { navigated, selection } from './selection.js';
 import { $ } from './view.js';
 
 const sections = ['labPanel', 'sessionList', 'exportBox', 'brief'];
 
 export function note(title, detail) {
-  pause();
+  selection.announce(navigated);
   for (const id of sections) $(id).hidden = true;
   $('sessionList').replaceChildren();
   $('prompt').value = '';

@@ -1,10 +1,9 @@
-// The paged message list: filtering, drawing a page, selection.
+// The paged message list: filtering, drawing a page, selecting from it.
 import { tr } from '../i18n.js';
-import { inspect } from './detail.js';
-import { pause, playing } from './playback.js';
 import {
   countFlagged, filterRows, fromText, messageText, pagerText, pageSize, pageStartOf, rttText, utcText,
 } from './rows.js';
+import { navigated, paged, selection } from './selection.js';
 import { $, view } from './view.js';
 
 function cell(text, className) {
@@ -28,10 +27,7 @@ function rowButton(row) {
     cell(messageText(row), 'cell-message'),
     cell(rttText(row, tr), 'cell-rtt'),
   );
-  button.addEventListener('click', () => {
-    pause();
-    inspect(row);
-  });
+  button.addEventListener('click', () => selection.select(row, navigated));
   return button;
 }
 
@@ -40,7 +36,8 @@ function centre(button) {
   list.scrollTop = button.offsetTop - (list.clientHeight - button.offsetHeight) / 2;
 }
 
-export function page(target) {
+// Draws the page from start and selects the target, or the first row of the page.
+export function page(target, cause = navigated) {
   const shown = view.filtered.slice(view.start, view.start + pageSize);
   $('rows').replaceChildren(...shown.map(rowButton));
   const total = view.filtered.length;
@@ -48,21 +45,21 @@ export function page(target) {
   $('prev').disabled = view.start === 0;
   $('next').disabled = view.start + shown.length >= total;
   $('number').textContent = pagerText(view.start, shown.length, total);
-  inspect(target ?? shown[0] ?? null);
+  selection.select(target ?? shown[0] ?? null, cause);
   const button = target ? $('l' + target.line) : null;
   if (button) centre(button);
   else $('rows').scrollTop = 0;
 }
 
-export function refresh(target) {
-  if (playing() && !target) pause();
+// Filters and draws the page that holds the target (callers clear the filters first).
+export function refresh(target, cause = navigated) {
   view.filtered = filterRows(view.data, $('search').value, view.flags);
   view.start = pageStartOf(view.filtered, target);
   $('flags').classList.toggle('active', view.flags);
   $('all').classList.toggle('active', !view.flags);
   $('all').textContent = tr('Messages　') + view.data.length;
   $('flags').textContent = tr('⚠　Flagged　') + countFlagged(view.data);
-  page(target);
+  page(target, cause);
 }
 
 export function clearFilters() {
@@ -71,16 +68,16 @@ export function clearFilters() {
 }
 
 // Select a row of the capture whatever the filters hid.
-export function seek(index) {
+export function seek(index, cause = navigated) {
   const row = view.data[index];
   if (!row) return;
   clearFilters();
-  refresh(row);
+  refresh(row, cause);
 }
 
 function turn(step) {
   view.start += step;
-  page();
+  page(undefined, paged);
 }
 
 // Arrow keys move the selection within the page, as in any list an engineer
@@ -96,11 +93,18 @@ function arrowKeys(event) {
   next.focus();
 }
 
+function highlight({ row, selected }) {
+  if (!selected) return;
+  for (const active of $('rows').querySelectorAll('.active')) active.classList.remove('active');
+  if (row) $('l' + row.line)?.classList.add('active');
+}
+
 export function bindList() {
+  selection.subscribe(highlight);
   $('prev').addEventListener('click', () => turn(-pageSize));
   $('next').addEventListener('click', () => turn(pageSize));
-  $('all').addEventListener('click', () => { pause(); view.flags = false; refresh(); });
-  $('flags').addEventListener('click', () => { pause(); view.flags = true; refresh(); });
-  $('search').addEventListener('input', () => { pause(); refresh(); });
+  $('all').addEventListener('click', () => { view.flags = false; refresh(); });
+  $('flags').addEventListener('click', () => { view.flags = true; refresh(); });
+  $('search').addEventListener('input', () => refresh());
   $('rows').addEventListener('keydown', arrowKeys);
 }

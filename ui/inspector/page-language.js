@@ -3,6 +3,7 @@ import { language, messages, setLanguage, tr } from '../i18n.js';
 import { savePref, storedLanguage } from '../prefs.js';
 import { plot } from './chart.js';
 import { refresh } from './list.js';
+import { redrawn, selection } from './selection.js';
 import { applyTheme, labelled } from './theme.js';
 import { updateTitle } from './title.js';
 import { $, view } from './view.js';
@@ -42,7 +43,7 @@ function changeLanguage(code) {
   translatePage();
   updateTitle(view.modeName);
   plot();
-  refresh(view.current ?? undefined);
+  refresh(selection.row ?? undefined, redrawn);
 }
 
 export function startLanguage() {

@@ -1,27 +1,18 @@
-// Stepping through a lab run message by message.
+// The playback bar of a lab run: play button, slider and position.
 import { tr } from '../i18n.js';
 import { seek } from './list.js';
+import { createPlayer } from './player.js';
+import { navigated, selection } from './selection.js';
 import { $, indexOfRow, view } from './view.js';
 
-export const stepInterval = 520;
-let timer = null;
 let compareWithServer = null;
 
-export function playing() {
-  return timer !== null;
-}
-
-function position() {
-  const index = view.current ? indexOfRow(view.current) : undefined;
-  return index === undefined ? -1 : index;
-}
-
 // The bar is only kept current while it is shown.
-export function playbackLabels() {
+function playbackLabels() {
   if ($('playback').hidden) return;
-  $('play').textContent = playing() ? tr('Ⅱ Pause') : tr('▶ Replay');
+  $('play').textContent = player.playing() ? tr('Ⅱ Pause') : tr('▶ Replay');
   const total = view.data.length;
-  const at = Math.max(1, position() + 1);
+  const at = Math.max(1, player.position() + 1);
   $('position').max = String(Math.max(1, total));
   $('position').value = String(at);
   $('position').setAttribute('aria-label', tr('Message number'));
@@ -29,34 +20,13 @@ export function playbackLabels() {
   $('serverCompare').hidden = !compareWithServer;
 }
 
-export function pause() {
-  if (timer === null) return;
-  clearInterval(timer);
-  timer = null;
-  playbackLabels();
-}
-
-function step() {
-  const index = position();
-  if (index < 0 || index >= view.data.length - 1) {
-    pause();
-    return;
-  }
-  seek(index + 1);
-  if (index + 1 >= view.data.length - 1) pause();
-}
-
-function play() {
-  if (playing()) {
-    pause();
-    return;
-  }
-  const index = position();
-  if (view.data.length === 0) return;
-  if (index < 0 || index === view.data.length - 1) seek(0);
-  timer = setInterval(step, stepInterval);
-  playbackLabels();
-}
+const player = createPlayer({
+  selection,
+  rowCount: () => view.data.length,
+  indexOf: indexOfRow,
+  seek,
+  changed: playbackLabels,
+});
 
 // The bar belongs to the lab view; the lab passes the comparison it offers.
 export function showPlayback(visible) {
@@ -70,14 +40,11 @@ export function offerServerComparison(action) {
 }
 
 export function bindPlayback() {
-  $('play').addEventListener('click', play);
-  $('position').addEventListener('input', () => {
-    const wanted = Number($('position').value) - 1;
-    pause();
-    seek(wanted);
+  selection.subscribe((change) => {
+    player.follow(change);
+    playbackLabels();
   });
+  $('play').addEventListener('click', player.toggle);
+  $('position').addEventListener('input', () => seek(Number($('position').value) - 1, navigated));
   $('serverCompare').addEventListener('click', () => compareWithServer?.());
-  document.addEventListener('visibilitychange', () => {
-    if (document.visibilityState === 'hidden') pause();
-  });
 }

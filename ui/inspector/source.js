@@ -2,8 +2,9 @@
 import { analyze, example } from '../analyze.js';
 import { plot, resetPick } from './chart.js';
 import { clearFilters, refresh } from './list.js';
-import { pause, showPlayback } from './playback.js';
+import { showPlayback } from './playback.js';
 import { protocolLabel } from './protocol.js';
+import { navigated } from './selection.js';
 import { updateTitle } from './title.js';
 import { $, setData, view } from './view.js';
 
@@ -25,8 +26,8 @@ function firstToSelect(rows) {
   return rows.find((row) => row.issues.length > 0) ?? rows[0];
 }
 
+// A new source is the user going elsewhere: playback stops when its rows are selected.
 export function show(mode) {
-  pause();
   view.modeName = mode;
   resetPick();
   setData(rowsOf(mode));
@@ -36,7 +37,7 @@ export function show(mode) {
   updateTitle(mode);
   clearFilters();
   plot();
-  refresh(firstToSelect(view.data));
+  refresh(firstToSelect(view.data), navigated);
 }
 
 // The lab view hands over its run here; the station's capture is what is listed.

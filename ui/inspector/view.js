@@ -11,7 +11,6 @@ export const view = {
   filtered: [],
   flags: false,
   start: 0,
-  current: null,
   reveal: false,
   call: undefined, // Desk by name, only with the bridge
 };
