@@ -12,13 +12,15 @@ namespace {
 // wiping, so the last long string of a request (a password) would stay behind. Read as the first
 // element of a list whose second element is a string at least as long as any token of the
 // request, the request's bytes in that buffer are overwritten before it is freed.
+std::string padding(std::string_view text) { return std::string(text.size() + 2, ' '); }
+
 std::string framed(std::string_view text) {
   std::string out;
   out.reserve(2 * text.size() + 8);
   out += '[';
   out += text;
   out += ",\"";
-  out.append(text.size() + 2, ' ');
+  out += padding(text);
   out += "\"]";
   return out;
 }
@@ -28,7 +30,8 @@ base::Json parseRequestText(std::string_view text) {
   WipeOnExit wipeFrame(frame);
   try {
     base::Json doc = base::parseJson(frame, kBridgeDepth + 1);
-    if (doc.size() == 2) {
+    // Two elements, the second the padding: the text was exactly one JSON value.
+    if (doc.size() == 2 && doc[1] == padding(text)) {
       base::Json first = std::move(doc[0]);
       return first;
     }

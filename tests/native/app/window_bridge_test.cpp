@@ -12,7 +12,7 @@ namespace {
 // A request as JavaScriptCore hands it over: text in memory from g_malloc.
 char* jscText(std::initializer_list<std::string_view> parts) {
   std::string text;
-  text.reserve(256);
+  text.reserve(1024);
   for (auto part : parts) text.append(part);
   char* copy = g_strdup(text.c_str());
   base::wipe(text);
@@ -21,8 +21,10 @@ char* jscText(std::initializer_list<std::string_view> parts) {
 
 TEST(WindowBridge, AnswersAndKeepsNoCopyOfTheRequest) {
   // The scan looks for the password's tail, past the bytes a freed block loses to the allocator.
+  // Longer than a station password may be (refused with the port anyway): blocks of this size are
+  // rarely taken again before the scan, so a copy freed unwiped is still there to be found.
   const std::string head = base::hexEncode(base::randomBytes(16));
-  const std::string tail = base::hexEncode(base::randomBytes(16));
+  const std::string tail = base::hexEncode(base::randomBytes(300));
   auto desk = desktop::newDesk({});
   {
     // Port 80 is refused after the passwords were read, so the call needs no free port.
