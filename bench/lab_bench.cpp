@@ -38,9 +38,9 @@ void labRuns(benchmark::State& state) {
   const base::Context context = base::Context::background();
   for (auto _ : state) {
     for (const auto& [name, calls] : scenarios) {
-      lab::RunOutcome outcome = lab::run(context, name);
-      if (auto* error = std::get_if<lab::Error>(&outcome)) {
-        state.SkipWithError(error->text.c_str());
+      base::Expected<lab::Result, lab::Error> outcome = lab::run(context, name);
+      if (!outcome) {
+        state.SkipWithError(outcome.error().text.c_str());
         return;
       }
       benchmark::DoNotOptimize(outcome);

@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/limits.h"
+
 namespace ohmbrook::base {
 
 // Records keep their members in the order they are put in.
@@ -30,7 +32,7 @@ std::string writeJson(const Json& value, bool indent = false);
 std::string formatNumber(double value);
 
 // Parses one JSON document. Of members with the same name the last one stays.
-Json parseJson(std::string_view text, std::size_t maxDepth = 512);
+Json parseJson(std::string_view text, std::size_t maxDepth = maxJsonDepth);
 
 // A member matched without regard to ASCII case; the last match wins. Null when absent.
 const Json* findMember(const Json& object, std::string_view name);

@@ -7,6 +7,8 @@ namespace {
 
 using namespace std::chrono;
 
+constexpr long long perSecond = 1'000'000'000;
+
 bool digitsAt(std::string_view s, std::size_t pos, std::size_t count, int& out) {
   if (pos + count > s.size()) return false;
   int value = 0;
@@ -18,19 +20,40 @@ bool digitsAt(std::string_view s, std::size_t pos, std::size_t count, int& out) 
   return true;
 }
 
+// The instant, or empty outside what Nanos holds (1677-09-21 to 2262-04-11).
+std::optional<Nanos> nanosSinceEpoch(long long wholeSeconds, long long fraction) {
+  // Before the epoch, borrow a second so the multiplication stays in range at the lower bound.
+  if (wholeSeconds < 0 && fraction > 0) {
+    wholeSeconds += 1;
+    fraction -= perSecond;
+  }
+  long long count;
+  if (__builtin_mul_overflow(wholeSeconds, perSecond, &count) || __builtin_add_overflow(count, fraction, &count))
+    return std::nullopt;
+  return Nanos{nanoseconds{count}};
+}
+
 }  // namespace
 
 std::string formatRfc3339(Nanos time) {
-  auto day = floor<days>(time);
+  // Split in whole seconds first: the day a time falls on can lie before the earliest Nanos.
+  long long count = time.time_since_epoch().count();
+  long long fraction = count % perSecond;
+  long long wholeSeconds = count / perSecond;
+  if (fraction < 0) {
+    fraction += perSecond;
+    wholeSeconds -= 1;
+  }
+  sys_seconds second{seconds{wholeSeconds}};
+  auto day = floor<days>(second);
   year_month_day ymd{day};
-  hh_mm_ss<nanoseconds> clock{time - day};
+  hh_mm_ss<seconds> clock{second - day};
   char buf[64];
   std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02d:%02d:%02d", static_cast<int>(ymd.year()),
                 static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
                 static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
                 static_cast<int>(clock.seconds().count()));
   std::string out = buf;
-  long long fraction = clock.subseconds().count();
   if (fraction != 0) {
     std::snprintf(buf, sizeof buf, ".%09lld", fraction);
     std::string f = buf;
@@ -76,8 +99,10 @@ std::optional<Nanos> parseRfc3339(std::string_view s) {
     return std::nullopt;
   }
   if (pos != s.size()) return std::nullopt;
-  Nanos t = sys_days{ymd} + hours{h} + minutes{mi} + seconds{sec} + nanoseconds{fraction};
-  return t - minutes{offsetMinutes};
+  // Whole seconds cannot overflow for four-digit years; only the nanosecond count can.
+  long long wholeSeconds = sys_days{ymd}.time_since_epoch().count() * 86400LL + h * 3600LL + mi * 60LL + sec -
+                           offsetMinutes * 60;
+  return nanosSinceEpoch(wholeSeconds, fraction);
 }
 
 Nanos nowUtc() { return time_point_cast<nanoseconds>(system_clock::now()); }

@@ -15,9 +15,9 @@ base::Expected<lab::Result> underSlot(LabSlot& slot, RunFn runLab) {
     LabSlot& slot;
     ~GiveBack() { slot.giveBack(); }
   } giveBack{slot};
-  lab::RunOutcome outcome = runLab();
-  if (auto* error = std::get_if<lab::Error>(&outcome)) return base::unexpected(error->text);
-  return std::get<lab::Result>(std::move(outcome));
+  base::Expected<lab::Result, lab::Error> outcome = runLab();
+  if (!outcome) return base::unexpected(outcome.error().text);
+  return std::move(outcome).value();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "base/ascii.h"
@@ -30,6 +31,16 @@ std::string directoryOf(const std::string& path) {
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);
+}
+
+// A replaced file keeps its permission bits (a private 0600 document stays private); a new one
+// gets the usual 0666 less the umask. Set-id and sticky bits are never carried over.
+bool keepModeOf(const std::string& target, int fd, int& err) {
+  struct stat existing;
+  if (::stat(target.c_str(), &existing) != 0 || !S_ISREG(existing.st_mode)) return true;
+  if (::fchmod(fd, existing.st_mode & 0777) == 0) return true;
+  err = errno;
+  return false;
 }
 
 bool writeAll(int fd, std::string_view bytes, int& err) {
@@ -77,8 +88,9 @@ Saved saveDocument(std::string_view bytes, std::string_view ext, const SaveChoos
   }
   if (fd < 0) return base::unexpected(systemError("open", temp, EEXIST));
 
+  // Before any byte is written, so the document is never readable more widely than the old one.
   int err = 0;
-  bool written = writeAll(fd, bytes, err);
+  bool written = keepModeOf(target, fd, err) && writeAll(fd, bytes, err);
   if (written && ::fsync(fd) != 0) {
     err = errno;
     written = false;

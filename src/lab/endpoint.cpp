@@ -2,37 +2,36 @@
 
 #include <cstdio>
 
-#include "lab/error.h"
-
 namespace ohmbrook::lab {
 
 Endpoint::Endpoint(const base::Context& run, net::WebSocket& socket, const Settings& settings)
     : run_(run), socket_(socket), settings_(settings) {}
 
 net::Clock::time_point socketDeadline(const base::Context& run) {
-  if (auto deadline = run.deadline()) return *deadline + std::chrono::seconds(1);
-  return net::Clock::now() + std::chrono::hours(1);
+  if (auto deadline = run.deadline()) return *deadline + socketGrace;
+  return net::Clock::now() + socketFallback;
 }
 
 void Endpoint::record(Role who, std::string_view frame) { recording_ += captureLine(who, frame, timestamp()); }
 
-void Endpoint::send(Role who, const base::Json& frame) {
+base::Expected<void, Error> Endpoint::send(Role who, const base::Json& frame) {
   std::string bytes = encodeFrame(frame);
   record(who, bytes);
-  if (net::Error error = socket_.write(run_, socketDeadline(run_), bytes)) throw Failure(Error{error.text, error});
+  if (net::Error error = socket_.write(run_, socketDeadline(run_), bytes)) return failNetwork(error);
+  return {};
 }
 
-base::Json Endpoint::read(Role who) {
+base::Expected<base::Json, Error> Endpoint::read(Role who) {
   net::Message message;
-  if (net::Error error = socket_.read(run_, socketDeadline(run_), message)) throw Failure(Error{error.text, error});
-  if (message.kind != net::MessageKind::text) failProtocol();
+  if (net::Error error = socket_.read(run_, socketDeadline(run_), message)) return failNetwork(error);
+  if (message.kind != net::MessageKind::text) return failProtocol();
   base::Json frame;
   try {
     frame = base::parseJson(message.payload);
   } catch (const base::JsonError&) {
-    failProtocol();
+    return failProtocol();
   }
-  if (!frame.is_array() || frame.size() <= 2) failProtocol();
+  if (!frame.is_array() || frame.size() <= 2) return failProtocol();
   if (skipNext_)
     skipNext_ = false;
   else
@@ -40,15 +39,17 @@ base::Json Endpoint::read(Role who) {
   return frame;
 }
 
-base::Json StationEndpoint::call(std::string_view action, base::Json payload) {
+base::Expected<base::Json, Error> StationEndpoint::call(std::string_view action, base::Json payload) {
   char id[16];
   std::snprintf(id, sizeof id, "lab-%02d", ++counter_);
-  send(Role::station, base::Json::array({2, id, action, std::move(payload)}));
-  base::Json reply = read(Role::server);
-  if (reply.size() != 3 || !reply[0].is_number() || reply[0].get<double>() != 3 || !reply[1].is_string() ||
-      reply[1].get<std::string>() != id || !reply[2].is_object())
-    failProtocol();
-  return reply[2];
+  if (auto sent = send(Role::station, base::Json::array({2, id, action, std::move(payload)})); !sent) return passOn(sent);
+  base::Expected<base::Json, Error> reply = read(Role::server);
+  if (!reply) return reply;
+  const base::Json& frame = *reply;
+  if (frame.size() != 3 || !frame[0].is_number() || frame[0].get<double>() != 3 || !frame[1].is_string() ||
+      frame[1].get<std::string>() != id || !frame[2].is_object())
+    return failProtocol();
+  return frame[2];
 }
 
 }  // namespace ohmbrook::lab

@@ -7,15 +7,15 @@
 #include "base/context.h"
 #include "base/json.h"
 #include "lab/capture_line.h"
+#include "lab/error.h"
+#include "lab/limits.h"
 #include "lab/settings.h"
 #include "net/websocket.h"
 
 namespace ohmbrook::lab {
 
-inline constexpr std::size_t messageLimit = 65536;
-
-// The socket's own limit for an operation under `run`: a second past the run's deadline, so that
-// the run context ends it first and the run reports the context's deadline error.
+// The socket's own limit for an operation under `run`: socketGrace past the run's deadline, so
+// that the run context ends it first and the run reports the context's deadline error.
 net::Clock::time_point socketDeadline(const base::Context& run);
 
 class Endpoint {
@@ -23,11 +23,11 @@ class Endpoint {
   // `run` bounds every read and write; the socket outlives the endpoint.
   Endpoint(const base::Context& run, net::WebSocket& socket, const Settings& settings);
 
-  // Encodes, records and writes one frame; throws Failure.
-  void send(Role who, const base::Json& frame);
-  // Reads one frame (a JSON array of more than two elements) and records it unless skipped;
-  // throws Failure, with the transport error unchanged.
-  base::Json read(Role who);
+  // Encodes, records and writes one frame.
+  base::Expected<void, Error> send(Role who, const base::Json& frame);
+  // Reads one frame (a JSON array of more than two elements) and records it unless skipped; a
+  // transport error comes back unchanged.
+  base::Expected<base::Json, Error> read(Role who);
   void record(Role who, std::string_view frame);
 
   // The next frame read goes unrecorded.
@@ -49,7 +49,7 @@ class StationEndpoint : public Endpoint {
  public:
   using Endpoint::Endpoint;
   // Sends a call and returns the payload of its result; anything else fails the script.
-  base::Json call(std::string_view action, base::Json payload);
+  base::Expected<base::Json, Error> call(std::string_view action, base::Json payload);
 
  private:
   int counter_ = 0;

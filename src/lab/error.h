@@ -1,9 +1,9 @@
 // Why a lab run failed: the text the caller reports, and the transport failure underneath.
 #pragma once
 
-#include <stdexcept>
 #include <string>
 
+#include "base/expected.h"
 #include "net/error.h"
 
 namespace ohmbrook::lab {
@@ -15,21 +15,25 @@ inline constexpr const char* unknownScenario = "unknown lab scenario";
 struct Error {
   std::string text;
   net::Error network;  // set when the transport failed; wrapping keeps it
-
-  explicit operator bool() const { return !text.empty(); }
 };
 
-// Thrown inside a run by the endpoints and scripts; caught where the run ends.
-class Failure : public std::runtime_error {
- public:
-  explicit Failure(Error error) : std::runtime_error(error.text), error_(std::move(error)) {}
-  const Error& error() const { return error_; }
+inline base::Unexpected<Error> failWith(const char* text) { return base::unexpected(Error{text, {}}); }
+inline base::Unexpected<Error> failProtocol() { return failWith(unexpectedResponse); }
+inline base::Unexpected<Error> failNetwork(const net::Error& network) {
+  return base::unexpected(Error{network.text, network});
+}
+// Hands a failed step's error on to the caller's own Expected.
+template <class T>
+base::Unexpected<Error> passOn(base::Expected<T, Error>& failed) {
+  return base::unexpected(std::move(failed.error()));
+}
 
- private:
-  Error error_;
-};
-
-[[noreturn]] inline void failProtocol() { throw Failure(Error{unexpectedResponse, {}}); }
+// The step's success without its value, for a last step whose value nobody reads.
+template <class T>
+base::Expected<void, Error> succeeded(base::Expected<T, Error> step) {
+  if (!step) return passOn(step);
+  return {};
+}
 
 // "prefix" + cause, keeping what the cause says about the transport.
 inline Error wrap(const std::string& prefix, Error cause) {

@@ -2,7 +2,7 @@
 
 #include "base/encoding.h"
 #include "lab/endpoint.h"
-#include "lab/error.h"
+#include "lab/limits.h"
 #include "lab/request_loop.h"
 #include "lab/server_rules.h"
 #include "lab/transaction_events.h"
@@ -37,7 +37,7 @@ void Server::handle(net::UpgradeRequest& request) {
   }
   auto [socket, error] = request.upgrade(serving_, scenario_.subprotocol);
   if (!socket) {
-    done_.post(Outcome{"", Error{error.text, error}});
+    done_.post(failNetwork(error));
     return;
   }
   socket->setReadLimit(messageLimit);
@@ -48,25 +48,24 @@ void Server::handle(net::UpgradeRequest& request) {
 void Server::serve(net::WebSocket& socket) {
   Endpoint server(serving_, socket, settings_);
   std::unique_ptr<ServerRules> rules = rulesFor(scenario_, settings_);
-  Error failed;
-  try {
-    serveRequests(server, *rules);
-  } catch (const Failure& failure) {
-    failed = failure.error();
-  }
-  done_.post(Outcome{server.recording(), failed});
+  base::Expected<void, Error> served = serveRequests(server, *rules);
+  if (served)
+    done_.post(server.recording());
+  else
+    done_.post(passOn(served));
 }
 
-std::unique_ptr<Server> listenConfigured(const base::Context& run, const Scenario& scenario, const Settings& settings) {
+base::Expected<std::unique_ptr<Server>, Error> listenConfigured(const base::Context& run, const Scenario& scenario,
+                                                                const Settings& settings) {
   auto server = std::make_unique<Server>(run, scenario, settings);
   net::WebSocketServerOptions options;
   options.address = "127.0.0.1";
   options.port = 0;
-  options.headerTimeout = std::chrono::seconds(2);
-  options.maxHeaderBytes = 8192;
+  options.headerTimeout = headerTimeout;
+  options.maxHeaderBytes = maxHeaderBytes;
   auto [http, error] = net::WebSocketServer::listen(std::move(options),
                                                     [raw = server.get()](net::UpgradeRequest& request) { raw->handle(request); });
-  if (!http) throw Failure(Error{error.text, error});
+  if (!http) return failNetwork(error);
   server->url_ = "ws://" + http->localAddress() + labPath;
   server->http_ = std::move(http);
   server->thread_ = std::thread([raw = server->http_.get()] { raw->serve(); });

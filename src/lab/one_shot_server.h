@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "base/context.h"
-#include "lab/outcome_queue.h"
+#include "lab/report_queue.h"
 #include "lab/scenario.h"
 #include "lab/settings.h"
 #include "net/websocket_server.h"
@@ -26,13 +26,14 @@ class Server {
 
   const std::string& url() const { return url_; }      // "ws://127.0.0.1:<port>/LAB-01"
   const std::string& token() const { return token_; }  // the Bearer token of this run
-  OutcomeQueue& done() { return done_; }
+  ReportQueue& done() { return done_; }
 
   // Drops the served connection, stops the listener and waits for its threads. Idempotent.
   void close();
 
  private:
-  friend std::unique_ptr<Server> listenConfigured(const base::Context&, const Scenario&, const Settings&);
+  friend base::Expected<std::unique_ptr<Server>, Error> listenConfigured(const base::Context&, const Scenario&,
+                                                                          const Settings&);
   void handle(net::UpgradeRequest& request);
   bool admitted(const net::UpgradeRequest& request);
   void serve(net::WebSocket& socket);
@@ -42,14 +43,15 @@ class Server {
   Settings settings_;
   std::string token_;
   std::string url_;
-  OutcomeQueue done_;
+  ReportQueue done_;
   std::atomic_flag accepted_;
   std::unique_ptr<net::WebSocketServer> http_;
   std::thread thread_;
 };
 
-// Listens on 127.0.0.1 with a system-chosen port and serves in the background; throws Failure
-// when the listener cannot be opened.
-std::unique_ptr<Server> listenConfigured(const base::Context& run, const Scenario& scenario, const Settings& settings);
+// Listens on 127.0.0.1 with a system-chosen port and serves in the background; fails when the
+// listener cannot be opened.
+base::Expected<std::unique_ptr<Server>, Error> listenConfigured(const base::Context& run, const Scenario& scenario,
+                                                                const Settings& settings);
 
 }  // namespace ohmbrook::lab

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string>
 
+#include "lab/limits.h"
+
 namespace ohmbrook::lab {
 namespace {
 
@@ -46,7 +48,7 @@ const base::Json& inner(const base::Json& object, std::string_view outer) {
 bool isShortText(const base::Json* value) {
   if (!value || !value->is_string()) return false;
   std::size_t length = codePoints(value->get_ref<const std::string&>());
-  return length >= 1 && length <= 36;
+  return length >= 1 && length <= maxIdLength;
 }
 
 }  // namespace ohmbrook::lab

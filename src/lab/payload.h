@@ -22,7 +22,7 @@ bool isNumber(const base::Json& object, std::string_view name, double value);
 bool isText(const base::Json& object, std::string_view name, std::string_view value);
 // The object member `outer` holds, or null.
 const base::Json& inner(const base::Json& object, std::string_view outer);
-// Text of 1 to 36 characters.
+// Text of 1 to maxIdLength characters.
 bool isShortText(const base::Json* value);
 
 }  // namespace ohmbrook::lab

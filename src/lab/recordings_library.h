@@ -3,10 +3,10 @@
 
 #include <array>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "base/context.h"
+#include "base/expected.h"
 #include "lab/error.h"
 #include "lab/result.h"
 
@@ -17,7 +17,7 @@ inline constexpr std::array<const char*, 10> recordingKeys{"normal",     "gap", 
                                                            "201-normal", "201-gap", "201-blocked", "201-late", "201-fault"};
 
 // All ten runs side by side, in key order; the first failure when one fails.
-std::variant<std::vector<Result>, Error> recordBuiltIns(const base::Context& context);
+base::Expected<std::vector<Result>, Error> recordBuiltIns(const base::Context& context);
 
 // The text of ui/recordings.js for runs in key order.
 std::string recordingsModule(const std::vector<Result>& runs);

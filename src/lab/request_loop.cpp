@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "lab/error.h"
+#include "lab/limits.h"
 #include "lab/payload.h"
 
 namespace ohmbrook::lab {
@@ -10,9 +10,8 @@ namespace {
 
 using base::Json;
 
-bool normalClose(const Failure& failure) {
-  const net::Error& network = failure.error().network;
-  return network.kind == net::ErrorKind::closed && network.closeCode == 1000;
+bool normalClose(const Error& error) {
+  return error.network.kind == net::ErrorKind::closed && error.network.closeCode == 1000;
 }
 
 bool isCall(const Json& frame) {
@@ -22,27 +21,26 @@ bool isCall(const Json& frame) {
 
 }  // namespace
 
-void serveRequests(Endpoint& server, ServerRules& rules) {
+base::Expected<void, Error> serveRequests(Endpoint& server, ServerRules& rules) {
   for (int handled = 0;; ++handled) {
-    if (handled == maxRequests) failProtocol();
-    Json frame;
-    try {
-      frame = server.read(Role::station);
-    } catch (const Failure& failure) {
-      if (normalClose(failure)) return;
-      throw;
+    if (handled == maxRequests) return failProtocol();
+    base::Expected<Json, Error> read = server.read(Role::station);
+    if (!read) {
+      if (normalClose(read.error())) return {};
+      return passOn(read);
     }
-    if (!isCall(frame)) failProtocol();
+    const Json& frame = *read;
+    if (!isCall(frame)) return failProtocol();
     const Json& id = frame[1];
     const std::string& action = frame[2].get_ref<const std::string&>();
     Answer answer = !rules.booted() && action != "BootNotification" ? refuse("ProtocolError")
                                                                       : rules.handle(action, frame[3]);
     if (answer.late && server.context().sleepFor(std::chrono::milliseconds(server.settings().delayMS)))
-      throw Failure(Error{server.context().error(), {}});
-    if (answer.errorCode.empty())
-      server.send(Role::server, Json::array({3, id, std::move(answer.payload)}));
-    else
-      server.send(Role::server, Json::array({4, id, answer.errorCode, "Lab request rejected", Json::object()}));
+      return base::unexpected(Error{server.context().error(), {}});
+    Json reply = answer.errorCode.empty()
+                     ? Json::array({3, id, std::move(answer.payload)})
+                     : Json::array({4, id, answer.errorCode, "Lab request rejected", Json::object()});
+    if (auto sent = server.send(Role::server, reply); !sent) return sent;
   }
 }
 

@@ -6,9 +6,7 @@
 
 namespace ohmbrook::lab {
 
-inline constexpr int maxRequests = 64;
-
-// Returns when the station closes with 1000; throws Failure on anything else.
-void serveRequests(Endpoint& server, ServerRules& rules);
+// Succeeds when the station closes with 1000; anything else is the loop's error.
+base::Expected<void, Error> serveRequests(Endpoint& server, ServerRules& rules);
 
 }  // namespace ohmbrook::lab

@@ -2,6 +2,7 @@
 
 #include "lab/endpoint.h"
 #include "lab/lab.h"
+#include "lab/limits.h"
 #include "lab/one_shot_server.h"
 #include "lab/scenario.h"
 #include "lab/station_scripts.h"
@@ -10,19 +11,18 @@
 namespace ohmbrook::lab {
 namespace {
 
-constexpr auto runLimit = std::chrono::seconds(15);
-
-Error networkError(const net::Error& error) { return Error{error.text, error}; }
-
 // Ends the run context when the run returns, after everything declared later is gone.
 struct ContextRelease {
   base::Context context;
   ~ContextRelease() { context.cancel(); }
 };
 
-RunOutcome exchange(const base::Context& runContext, const Scenario& scenario, const Settings& settings) {
+base::Expected<Result, Error> exchange(const base::Context& runContext, const Scenario& scenario,
+                                       const Settings& settings) {
   // Declared in reverse order of cleanup: the station's connection goes first, then the server.
-  std::unique_ptr<Server> server = listenConfigured(runContext, scenario, settings);
+  base::Expected<std::unique_ptr<Server>, Error> listening = listenConfigured(runContext, scenario, settings);
+  if (!listening) return passOn(listening);
+  std::unique_ptr<Server> server = std::move(*listening);
 
   net::DialOptions dialing;
   dialing.url = server->url();
@@ -30,46 +30,37 @@ RunOutcome exchange(const base::Context& runContext, const Scenario& scenario, c
   dialing.headers = {{"Authorization", "Bearer " + server->token()}};
   dialing.subprotocol = scenario.subprotocol;
   net::DialResult dialed = net::dial(runContext, dialing);
-  if (!dialed.socket) return networkError(dialed.error);
+  if (!dialed.socket) return failNetwork(dialed.error);
   net::WebSocket& socket = *dialed.socket;
-  if (socket.subprotocol() != scenario.subprotocol) return Error{unexpectedResponse, {}};
+  if (socket.subprotocol() != scenario.subprotocol) return failProtocol();
   socket.setReadLimit(messageLimit);
 
   StationEndpoint station(runContext, socket, settings);
-  try {
-    charge(station, scenario);
-  } catch (const Failure& failure) {
-    return wrap("station: ", failure.error());
-  }
-  if (net::Error closing = socket.close(runContext, socketDeadline(runContext), 1000, "done")) return networkError(closing);
+  if (auto charged = charge(station, scenario); !charged) return base::unexpected(wrap("station: ", charged.error()));
+  if (net::Error closing = socket.close(runContext, socketDeadline(runContext), 1000, "done")) return failNetwork(closing);
 
-  std::optional<Outcome> outcome = server->done().wait(runContext);
-  if (!outcome) return Error{runContext.error(), {}};
-  if (outcome->err) return outcome->err;
-  return Result{station.recording(), std::move(outcome->log), scenario.name};
+  std::optional<ServerReport> report = server->done().wait(runContext);
+  if (!report) return base::unexpected(Error{runContext.error(), {}});
+  if (!*report) return passOn(*report);
+  return Result{station.recording(), std::move(report->value()), scenario.name};
 }
 
 }  // namespace
 
-RunOutcome run(const base::Context& context, std::string_view runName) {
+base::Expected<Result, Error> run(const base::Context& context, std::string_view runName) {
   return run(context, runName, builtInSettings());
 }
 
-RunOutcome custom(const base::Context& context, std::string_view runName, const Settings& settings) {
-  std::optional<Scenario> scenario = parseScenario(runName);
-  if (!withinBounds(settings) || (scenario && scenario->name == "blocked")) return Error{invalidSettings, {}};
+base::Expected<Result, Error> custom(const base::Context& context, std::string_view runName, const Settings& settings) {
+  if (auto checked = checkCustom(runName, settings); !checked) return passOn(checked);
   return run(context, runName, settings);
 }
 
-RunOutcome run(const base::Context& context, std::string_view runName, const Settings& settings) {
+base::Expected<Result, Error> run(const base::Context& context, std::string_view runName, const Settings& settings) {
   std::optional<Scenario> scenario = parseScenario(runName);
-  if (!scenario) return Error{unknownScenario, {}};
+  if (!scenario) return failWith(unknownScenario);
   ContextRelease release{context.withTimeout(runLimit)};
-  try {
-    return exchange(release.context, *scenario, settings);
-  } catch (const Failure& failure) {
-    return failure.error();
-  }
+  return exchange(release.context, *scenario, settings);
 }
 
 }  // namespace ohmbrook::lab

@@ -7,12 +7,9 @@
 
 namespace ohmbrook::lab {
 
-inline constexpr const char* ocpp16 = "ocpp1.6";
-inline constexpr const char* ocpp201 = "ocpp2.0.1";
-
 struct Scenario {
   std::string name;         // without the prefix: "normal", "gap", "blocked", "fault", "late"
-  std::string subprotocol;  // "ocpp1.6", or "ocpp2.0.1" for the prefixed names
+  std::string subprotocol;  // of net::supportedProtocols: "ocpp1.6", or "ocpp2.0.1" for the prefixed names
 };
 
 // Empty for anything but the ten run names.

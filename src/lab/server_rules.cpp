@@ -4,12 +4,13 @@
 #include "lab/payload.h"
 #include "lab/session16.h"
 #include "lab/session201.h"
+#include "net/ocpp_protocols.h"
 
 namespace ohmbrook::lab {
 
 std::unique_ptr<ServerRules> rulesFor(const Scenario& scenario, const Settings& settings) {
-  if (scenario.subprotocol == ocpp201) return std::make_unique<Session201>(scenario.name, settings);
-  return std::make_unique<Session16>(scenario.name, settings);
+  if (net::isOcpp16(scenario.subprotocol)) return std::make_unique<Session16>(scenario.name, settings);
+  return std::make_unique<Session201>(scenario.name, settings);
 }
 
 base::Json currentTime() { return {{"currentTime", timestamp()}}; }

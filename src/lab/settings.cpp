@@ -1,12 +1,24 @@
 #include "lab/settings.h"
 
+#include "lab/limits.h"
+#include "lab/load_profile.h"
+#include "lab/scenario.h"
+
 namespace ohmbrook::lab {
+
+static_assert(sampleBounds.min == 1 && sampleBounds.max == samplesPerSession, "a defect hits one of the samples");
 
 Settings builtInSettings() { return Settings{11000, 60, 0, 5200}; }
 
 bool withinBounds(const Settings& s) {
-  return s.peakW >= 1000 && s.peakW <= 22000 && s.interval >= 1 && s.interval <= 600 && s.sample >= 1 &&
-         s.sample <= 10 && s.delayMS >= 100 && s.delayMS <= 8000;
+  return peakWBounds.holds(s.peakW) && intervalBounds.holds(s.interval) && sampleBounds.holds(s.sample) &&
+         delayMSBounds.holds(s.delayMS);
+}
+
+base::Expected<void, Error> checkCustom(std::string_view runName, const Settings& settings) {
+  std::optional<Scenario> scenario = parseScenario(runName);
+  if (!withinBounds(settings) || (scenario && scenario->name == "blocked")) return failWith(invalidSettings);
+  return {};
 }
 
 void decodeValue(const base::Json& json, Settings& out) {

@@ -1,7 +1,11 @@
 // Tuning of one lab run, as the page sends it.
 #pragma once
 
+#include <string_view>
+
+#include "base/expected.h"
 #include "base/json.h"
+#include "lab/error.h"
 
 namespace ohmbrook::lab {
 
@@ -20,6 +24,10 @@ Settings builtInSettings();
 
 // The bounds a custom run must keep.
 bool withinBounds(const Settings& settings);
+
+// A custom run keeps the bounds and never tunes scenario blocked; "invalid lab settings" otherwise.
+// An unknown run name passes here and is refused by the run itself.
+base::Expected<void, Error> checkCustom(std::string_view runName, const Settings& settings);
 
 void decodeValue(const base::Json& json, Settings& out);
 

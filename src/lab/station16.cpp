@@ -1,9 +1,9 @@
 #include <chrono>
 
-#include "lab/error.h"
 #include "lab/load_profile.h"
 #include "lab/payload.h"
 #include "lab/station_scripts.h"
+#include "net/ocpp_protocols.h"
 
 namespace ohmbrook::lab {
 namespace {
@@ -33,54 +33,62 @@ Json meterValues(const Json& transactionId, std::int64_t powerW, std::int64_t re
 
 }  // namespace
 
-void charge(StationEndpoint& station, const Scenario& scenario) {
-  if (scenario.subprotocol == ocpp201) return charge201(station, scenario.name);
+base::Expected<void, Error> charge(StationEndpoint& station, const Scenario& scenario) {
+  if (!net::isOcpp16(scenario.subprotocol)) return charge201(station, scenario.name);
   const Settings& settings = station.settings();
   const std::string& name = scenario.name;
   const base::Nanos t0 = base::nowUtc();
   const std::string start = timestampAt(t0);
 
-  Json boot = station.call("BootNotification", {{"chargePointModel", chargePointModel}, {"chargePointVendor", vendorName}});
-  if (!isText(boot, "status", "Accepted")) failProtocol();
-  station.call("Heartbeat", Json::object());
-  station.call("StatusNotification", statusNotification("Preparing", "NoError", start));
+  auto boot = station.call("BootNotification", {{"chargePointModel", chargePointModel}, {"chargePointVendor", vendorName}});
+  if (!boot) return passOn(boot);
+  if (!isText(*boot, "status", "Accepted")) return failProtocol();
+  if (auto beat = station.call("Heartbeat", Json::object()); !beat) return passOn(beat);
+  if (auto preparing = station.call("StatusNotification", statusNotification("Preparing", "NoError", start)); !preparing)
+    return passOn(preparing);
 
-  Json authorized = station.call("Authorize", {{"idTag", idTag}});
-  const Json& tagInfo = inner(authorized, "idTagInfo");
+  auto authorized = station.call("Authorize", {{"idTag", idTag}});
+  if (!authorized) return passOn(authorized);
+  const Json& tagInfo = inner(*authorized, "idTagInfo");
   if (isText(tagInfo, "status", "Blocked")) {
-    station.call("StatusNotification", statusNotification("Available", "NoError", start));
-    return;
+    return succeeded(station.call("StatusNotification", statusNotification("Available", "NoError", start)));
   }
-  if (!isText(tagInfo, "status", "Accepted")) failProtocol();
+  if (!isText(tagInfo, "status", "Accepted")) return failProtocol();
 
-  Json started = station.call("StartTransaction",
+  auto started = station.call("StartTransaction",
                               {{"connectorId", 1}, {"idTag", idTag}, {"meterStart", registerStartWh}, {"timestamp", start}});
-  const Json* transactionId = member(started, "transactionId");
-  if (!transactionId || !transactionId->is_number() || !isText(inner(started, "idTagInfo"), "status", "Accepted"))
-    failProtocol();
+  if (!started) return passOn(started);
+  const Json* transactionId = member(*started, "transactionId");
+  if (!transactionId || !transactionId->is_number() || !isText(inner(*started, "idTagInfo"), "status", "Accepted"))
+    return failProtocol();
   const Json echoedId = *transactionId;
-  station.call("StatusNotification", statusNotification("Charging", "NoError", start));
+  if (auto charging = station.call("StatusNotification", statusNotification("Charging", "NoError", start)); !charging)
+    return passOn(charging);
 
   EnergyMeter meter(settings);
   std::string lastSample = start;
   const char* reason = "Local";
   for (int k = 1; k <= samplesPerSession; ++k) {
     if (name == "fault" && k == settings.at(faultSample)) {
-      station.call("StatusNotification", statusNotification("Faulted", "HighTemperature", lastSample));
+      auto faulted = station.call("StatusNotification", statusNotification("Faulted", "HighTemperature", lastSample));
+      if (!faulted) return passOn(faulted);
       reason = "Other";
       break;
     }
     std::int64_t power = meter.addSample(k);
     lastSample = timestampAt(t0 + std::chrono::seconds(std::int64_t{k} * settings.interval));
     station.setSkip(name == "gap" && k == settings.at(gapSample));
-    station.call("MeterValues", meterValues(echoedId, power, meter.registerWh(), lastSample));
+    auto sampled = station.call("MeterValues", meterValues(echoedId, power, meter.registerWh(), lastSample));
+    if (!sampled) return passOn(sampled);
   }
 
-  station.call("StopTransaction", {{"meterStop", meter.registerWh()},
-                                   {"reason", reason},
-                                   {"timestamp", lastSample},
-                                   {"transactionId", echoedId}});
-  if (name != "fault") station.call("StatusNotification", statusNotification("Available", "NoError", lastSample));
+  auto stopped = station.call("StopTransaction", {{"meterStop", meter.registerWh()},
+                                                  {"reason", reason},
+                                                  {"timestamp", lastSample},
+                                                  {"transactionId", echoedId}});
+  if (!stopped) return passOn(stopped);
+  if (name == "fault") return {};
+  return succeeded(station.call("StatusNotification", statusNotification("Available", "NoError", lastSample)));
 }
 
 }  // namespace ohmbrook::lab

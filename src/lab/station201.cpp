@@ -1,6 +1,5 @@
 #include <chrono>
 
-#include "lab/error.h"
 #include "lab/load_profile.h"
 #include "lab/payload.h"
 #include "lab/station_scripts.h"
@@ -16,48 +15,56 @@ Json statusNotification(const char* connectorStatus, const std::string& at) {
 }
 
 // One TransactionEvent call; a reply with idTokenInfo must accept the token.
-void sendEvent(StationEndpoint& station, Json payload) {
-  Json reply = station.call("TransactionEvent", std::move(payload));
-  if (member(reply, "idTokenInfo") && !isText(inner(reply, "idTokenInfo"), "status", "Accepted")) failProtocol();
+base::Expected<void, Error> sendEvent(StationEndpoint& station, Json payload) {
+  auto reply = station.call("TransactionEvent", std::move(payload));
+  if (!reply) return passOn(reply);
+  if (member(*reply, "idTokenInfo") && !isText(inner(*reply, "idTokenInfo"), "status", "Accepted")) return failProtocol();
+  return {};
 }
 
 }  // namespace
 
-void charge201(StationEndpoint& station, const std::string& name) {
+base::Expected<void, Error> charge201(StationEndpoint& station, const std::string& name) {
   const Settings& settings = station.settings();
   const base::Nanos t0 = base::nowUtc();
   std::string t = timestampAt(t0);
 
-  Json boot = station.call("BootNotification",
+  auto boot = station.call("BootNotification",
                            {{"chargingStation", {{"model", chargePointModel}, {"vendorName", vendorName}}}, {"reason", "PowerUp"}});
-  if (!isText(boot, "status", "Accepted")) failProtocol();
-  station.call("Heartbeat", Json::object());
-  station.call("StatusNotification", statusNotification("Occupied", t));
+  if (!boot) return passOn(boot);
+  if (!isText(*boot, "status", "Accepted")) return failProtocol();
+  if (auto beat = station.call("Heartbeat", Json::object()); !beat) return passOn(beat);
+  if (auto occupied = station.call("StatusNotification", statusNotification("Occupied", t)); !occupied)
+    return passOn(occupied);
 
-  Json authorized = station.call("Authorize", {{"idToken", localIdToken()}});
-  const Json& tokenInfo = inner(authorized, "idTokenInfo");
-  if (isText(tokenInfo, "status", "Blocked")) {
-    station.call("StatusNotification", statusNotification("Available", t));
-    return;
-  }
-  if (!isText(tokenInfo, "status", "Accepted")) failProtocol();
+  auto authorized = station.call("Authorize", {{"idToken", localIdToken()}});
+  if (!authorized) return passOn(authorized);
+  const Json& tokenInfo = inner(*authorized, "idTokenInfo");
+  if (isText(tokenInfo, "status", "Blocked"))
+    return succeeded(station.call("StatusNotification", statusNotification("Available", t)));
+  if (!isText(tokenInfo, "status", "Accepted")) return failProtocol();
 
   TransactionEvents events(randomBase32Id());
   EnergyMeter meter(settings);
-  sendEvent(station, events.next("Started", "Authorized", "Charging", "", meter.registerWh(), 0, t));
+  auto started = sendEvent(station, events.next("Started", "Authorized", "Charging", "", meter.registerWh(), 0, t));
+  if (!started) return started;
   for (int k = 1; k <= samplesPerSession; ++k) {
     if (name == "fault" && k == settings.at(faultSample)) {
-      station.call("StatusNotification", statusNotification("Faulted", t));
-      sendEvent(station, events.next("Ended", "AbnormalCondition", "Idle", "Other", meter.registerWh(), 0, t));
-      return;
+      if (auto faulted = station.call("StatusNotification", statusNotification("Faulted", t)); !faulted)
+        return passOn(faulted);
+      return sendEvent(station, events.next("Ended", "AbnormalCondition", "Idle", "Other", meter.registerWh(), 0, t));
     }
     t = timestampAt(t0 + std::chrono::seconds(std::int64_t{k} * settings.interval));
     std::int64_t power = meter.addSample(k);
     station.setSkip(name == "gap" && k == settings.at(gapSample));
-    sendEvent(station, events.next("Updated", "MeterValuePeriodic", "Charging", "", meter.registerWh(), power, t));
+    auto updated =
+        sendEvent(station, events.next("Updated", "MeterValuePeriodic", "Charging", "", meter.registerWh(), power, t));
+    if (!updated) return updated;
   }
-  sendEvent(station, events.next("Ended", "EVCommunicationLost", "Idle", "EVDisconnected", meter.registerWh(), 0, t));
-  station.call("StatusNotification", statusNotification("Available", t));
+  auto ended =
+      sendEvent(station, events.next("Ended", "EVCommunicationLost", "Idle", "EVDisconnected", meter.registerWh(), 0, t));
+  if (!ended) return ended;
+  return succeeded(station.call("StatusNotification", statusNotification("Available", t)));
 }
 
 }  // namespace ohmbrook::lab

@@ -1,4 +1,4 @@
-// The simulated station's charging sessions; each throws Failure when a reply does not fit.
+// The simulated station's charging sessions; each fails on the first reply that does not fit.
 #pragma once
 
 #include <string>
@@ -9,9 +9,9 @@
 namespace ohmbrook::lab {
 
 // OCPP 1.6; hands over to charge201 on "ocpp2.0.1".
-void charge(StationEndpoint& station, const Scenario& scenario);
+base::Expected<void, Error> charge(StationEndpoint& station, const Scenario& scenario);
 
 // OCPP 2.0.1.
-void charge201(StationEndpoint& station, const std::string& scenario);
+base::Expected<void, Error> charge201(StationEndpoint& station, const std::string& scenario);
 
 }  // namespace ohmbrook::lab

@@ -41,5 +41,34 @@ TEST(Rfc3339, RefusesWhatIsNotATime) {
     EXPECT_FALSE(parseRfc3339(text)) << text;
 }
 
+// The nanosecond count holds 1677-09-21 to 2262-04-11; beyond it a time is refused, never wrapped.
+TEST(Rfc3339, ReadsExactlyToTheEdgesOfTheNanosecondRange) {
+  const Nanos earliest = Nanos::min();
+  const Nanos latest = Nanos::max();
+  struct Case {
+    const char* text;
+    std::optional<Nanos> expected;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"1677-09-21T00:12:43.145224192Z", earliest, "the earliest instant"},
+      {"1677-09-21T00:12:43.145224191Z", std::nullopt, "one nanosecond before it"},
+      {"2262-04-11T23:47:16.854775807Z", latest, "the latest instant"},
+      {"2262-04-11T23:47:16.854775808Z", std::nullopt, "one nanosecond after it"},
+      {"0001-01-01T00:00:00Z", std::nullopt, "wrapped to 1754-08-30 once"},
+      {"9999-12-31T23:59:59.999999999Z", std::nullopt, "the last four-digit year"},
+      {"0000-01-01T00:00:00+23:59", std::nullopt, "the first four-digit year"},
+      {"2262-04-11T23:47:16.854775807-00:01", std::nullopt, "a local time in range, later than the range in UTC"},
+      {"1677-09-21T00:12:43.145224192+00:01", std::nullopt, "a local time in range, earlier than the range in UTC"},
+      {"2262-04-12T00:47:16.854775807+01:00", latest, "a local time past the range, in it in UTC"},
+      {"1677-09-20T23:12:43.145224192-01:00", earliest, "a local time before the range, in it in UTC"},
+      {"1969-12-31T23:59:59.999999999Z", Nanos{nanoseconds{-1}}, "a fraction just before the epoch"},
+      {"2016-12-31T23:59:60Z", std::nullopt, "a leap second is not read"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parseRfc3339(c.text), c.expected) << c.text << ": " << c.why;
+  EXPECT_EQ(formatRfc3339(earliest), "1677-09-21T00:12:43.145224192Z");
+  EXPECT_EQ(formatRfc3339(latest), "2262-04-11T23:47:16.854775807Z");
+}
+
 }  // namespace
 }  // namespace ohmbrook::base

@@ -96,6 +96,36 @@ TEST_F(SaveDocumentTest, ConfirmedNameReplacesTheFileIgnoringExtensionCase) {
   EXPECT_EQ(listing(), std::vector<std::string>{"Trace.PDF"});
 }
 
+TEST_F(SaveDocumentTest, ReplacedFileKeepsItsPermissionBitsAndNewFilesFollowTheUmask) {
+  const mode_t previous = ::umask(022);
+  struct Case {
+    fs::perms before;
+    fs::perms after;
+    const char* why;
+  };
+  using P = fs::perms;
+  const Case cases[] = {
+      {P::owner_read | P::owner_write, P::owner_read | P::owner_write, "a private document stays private"},
+      {P::owner_read | P::owner_write | P::group_read, P::owner_read | P::owner_write | P::group_read, "0640 stays"},
+      {P::owner_all | P::group_read | P::group_exec | P::others_read | P::others_exec,
+       P::owner_all | P::group_read | P::group_exec | P::others_read | P::others_exec, "0755 stays"},
+      {P::owner_read | P::owner_write | P::set_gid, P::owner_read | P::owner_write, "set-id bits are not carried over"},
+  };
+  for (const auto& c : cases) {
+    const fs::path target = dir / "secret.pem";
+    fs::remove(target);
+    std::ofstream(target) << "old";
+    fs::permissions(target, c.before);
+    EXPECT_TRUE(seen(saveDocument("new", ".pem", answering(target.string()))).saved) << c.why;
+    EXPECT_EQ(read(target), "new") << c.why;
+    EXPECT_EQ(fs::status(target).permissions(), c.after) << c.why;
+  }
+  EXPECT_TRUE(seen(saveDocument("new", ".pem", answering((dir / "fresh.pem").string()))).saved);
+  EXPECT_EQ(fs::status(dir / "fresh.pem").permissions(), P::owner_read | P::owner_write | P::group_read | P::others_read);
+  EXPECT_EQ(listing(), (std::vector<std::string>{"fresh.pem", "secret.pem"}));
+  ::umask(previous);
+}
+
 TEST_F(SaveDocumentTest, OtherExtensionsAndDottedFoldersGetTheExtensionAppended) {
   EXPECT_TRUE(seen(saveDocument("{}", ".jsonl", answering((dir / "run.json").string()))).saved);
   EXPECT_EQ(read(dir / "run.json.jsonl"), "{}");

@@ -23,8 +23,8 @@ class BuiltInRuns : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     auto recorded = recordBuiltIns(base::Context::background());
-    if (auto* error = std::get_if<Error>(&recorded)) failure_ = new std::string(error->text);
-    else runs_ = new std::vector<Result>(std::get<std::vector<Result>>(std::move(recorded)));
+    if (!recorded) failure_ = new std::string(recorded.error().text);
+    else runs_ = new std::vector<Result>(std::move(recorded).value());
   }
   static void TearDownTestSuite() {
     delete runs_;

@@ -13,9 +13,9 @@ using base::Json;
 using testing::calls;
 using testing::recordedLines;
 
-Result ran(RunOutcome outcome) {
-  if (auto* error = std::get_if<Error>(&outcome)) throw std::runtime_error(error->text);
-  return std::get<Result>(std::move(outcome));
+Result ran(base::Expected<Result, Error> outcome) {
+  if (!outcome) throw std::runtime_error(outcome.error().text);
+  return std::move(outcome).value();
 }
 
 TEST(CustomRuns, FaultOnTheFirstSampleSendsNoMeterValues) {
@@ -66,7 +66,7 @@ TEST(CustomRuns, TheChosenSampleMovesTheDefect) {
 TEST(Runs, EndWithAnErrorWhenTheCallerGivesUp) {
   base::Context cancelled = base::Context::background().withCancel();
   cancelled.cancel();
-  EXPECT_TRUE(std::holds_alternative<Error>(run(cancelled, "normal")));
+  EXPECT_FALSE(run(cancelled, "normal"));
 
   // Cancelled while the server holds back the late reply.
   base::Context caller = base::Context::background().withCancel();
@@ -74,10 +74,10 @@ TEST(Runs, EndWithAnErrorWhenTheCallerGivesUp) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     caller.cancel();
   });
-  RunOutcome outcome = run(caller, "late");
+  base::Expected<Result, Error> outcome = run(caller, "late");
   stop.join();
-  ASSERT_TRUE(std::holds_alternative<Error>(outcome));
-  EXPECT_EQ(std::get<Error>(outcome).text.rfind("station: ", 0), 0u) << std::get<Error>(outcome).text;
+  ASSERT_FALSE(outcome);
+  EXPECT_EQ(outcome.error().text.rfind("station: ", 0), 0u) << outcome.error().text;
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ inline net::Clock::time_point soon() { return net::Clock::now() + std::chrono::s
 class LabPeer {
  public:
   explicit LabPeer(const char* runName, const Settings& settings = builtInSettings())
-      : server_(listenConfigured(run_, *parseScenario(runName), settings)) {}
+      : server_(std::move(listenConfigured(run_, *parseScenario(runName), settings)).value()) {}
   ~LabPeer() {
     socket.reset();
     server_->close();
@@ -57,7 +57,7 @@ class LabPeer {
     return receive();
   }
   // What the server side reported once its loop ended.
-  Outcome outcome() { return *server_->done().wait(run_); }
+  ServerReport report() { return *server_->done().wait(run_); }
 
   std::unique_ptr<net::WebSocket> socket;
 

@@ -11,6 +11,9 @@ using base::Json;
 using testing::LabPeer;
 using testing::soon;
 
+// The loop's error text; empty when it ended well.
+std::string errorOf(const ServerReport& report) { return report ? "" : report.error().text; }
+
 const Json boot = Json::array({2, "b", "BootNotification", {{"chargePointModel", "M"}, {"chargePointVendor", "V"}}});
 
 TEST(RequestLoop, EndsWellOnTheStationsNormalClose) {
@@ -18,19 +21,19 @@ TEST(RequestLoop, EndsWellOnTheStationsNormalClose) {
   peer.connect("ocpp1.6");
   peer.call(boot);
   ASSERT_FALSE(peer.socket->close(base::Context::background(), soon(), 1000, "done"));
-  Outcome outcome = peer.outcome();
-  EXPECT_FALSE(outcome.err) << outcome.err.text;
-  EXPECT_EQ(std::count(outcome.log.begin(), outcome.log.end(), '\n'), 2);
+  ServerReport report = peer.report();
+  ASSERT_TRUE(report) << report.error().text;
+  EXPECT_EQ(std::count(report->begin(), report->end(), '\n'), 2);
 }
 
 TEST(RequestLoop, AnyOtherCloseIsTheLoopsError) {
   LabPeer peer("normal");
   peer.connect("ocpp1.6");
   ASSERT_FALSE(peer.socket->close(base::Context::background(), soon(), 1001, "going"));
-  Outcome outcome = peer.outcome();
-  ASSERT_TRUE(outcome.err);
-  EXPECT_EQ(outcome.err.network.kind, net::ErrorKind::closed);
-  EXPECT_EQ(outcome.err.network.closeCode, 1001);
+  ServerReport report = peer.report();
+  ASSERT_FALSE(report);
+  EXPECT_EQ(report.error().network.kind, net::ErrorKind::closed);
+  EXPECT_EQ(report.error().network.closeCode, 1001);
 }
 
 TEST(RequestLoop, MalformedCallsEndTheLoopWithoutAReply) {
@@ -44,8 +47,7 @@ TEST(RequestLoop, MalformedCallsEndTheLoopWithoutAReply) {
     LabPeer peer("normal");
     peer.connect("ocpp1.6");
     peer.sendText(text);
-    Outcome outcome = peer.outcome();
-    EXPECT_EQ(outcome.err.text, "unexpected lab protocol response") << text;
+    EXPECT_EQ(errorOf(peer.report()), "unexpected lab protocol response") << text;
     net::Message message;
     EXPECT_TRUE(peer.socket->read(base::Context::background(), soon(), message)) << text << " got " << message.payload;
   }
@@ -70,13 +72,15 @@ TEST(RequestLoop, ReadsMessagesUpToTheLimitAndTextOnly) {
     peer.connect("ocpp1.6");
     // The server may drop the connection before the whole message is written.
     (void)peer.socket->write(base::Context::background(), soon(), paddedCall(messageLimit + 1));
-    EXPECT_EQ(peer.outcome().err.network.kind, net::ErrorKind::messageTooLarge);
+    ServerReport report = peer.report();
+    ASSERT_FALSE(report);
+    EXPECT_EQ(report.error().network.kind, net::ErrorKind::messageTooLarge);
   }
   {
     LabPeer peer("normal");
     peer.connect("ocpp1.6");
     ASSERT_FALSE(peer.socket->write(base::Context::background(), soon(), encodeFrame(boot), net::MessageKind::binary));
-    EXPECT_EQ(peer.outcome().err.text, "unexpected lab protocol response");
+    EXPECT_EQ(errorOf(peer.report()), "unexpected lab protocol response");
   }
 }
 
@@ -86,9 +90,9 @@ TEST(RequestLoop, SixtyFourRequestsAtMost) {
   peer.call(boot);
   for (int i = 1; i < 64; ++i) ASSERT_EQ(peer.call(Json::array({2, "h", "Heartbeat", Json::object()}))[0], 3) << i;
   peer.send(Json::array({2, "h", "Heartbeat", Json::object()}));
-  Outcome outcome = peer.outcome();
-  EXPECT_EQ(outcome.err.text, "unexpected lab protocol response");
-  EXPECT_EQ(std::count(outcome.log.begin(), outcome.log.end(), '\n'), 128);
+  EXPECT_EQ(errorOf(peer.report()), "unexpected lab protocol response");
+  net::Message message;
+  EXPECT_TRUE(peer.socket->read(base::Context::background(), soon(), message)) << "the 65th got " << message.payload;
 }
 
 }  // namespace

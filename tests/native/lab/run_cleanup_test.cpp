@@ -34,10 +34,7 @@ Footprint settledAt(const Footprint& baseline) {
   return now;
 }
 
-std::string errorOf(const RunOutcome& outcome) {
-  auto* error = std::get_if<Error>(&outcome);
-  return error ? error->text : "";
-}
+std::string errorOf(const base::Expected<Result, Error>& outcome) { return outcome ? "" : outcome.error().text; }
 
 TEST(RunCleanup, NoThreadOrSocketOutlivesARun) {
   ASSERT_EQ(errorOf(run(base::Context::background(), "normal")), "");  // anything made once per process
@@ -45,7 +42,7 @@ TEST(RunCleanup, NoThreadOrSocketOutlivesARun) {
 
   struct Way {
     const char* what;
-    std::function<RunOutcome()> run;
+    std::function<base::Expected<Result, Error>()> run;
   };
   const Way ways[] = {
       {"success", [] { return run(base::Context::background(), "201-gap"); }},
@@ -64,7 +61,7 @@ TEST(RunCleanup, NoThreadOrSocketOutlivesARun) {
            std::this_thread::sleep_for(std::chrono::milliseconds(200));
            caller.cancel();
          });
-         RunOutcome outcome = run(caller, "late");
+         base::Expected<Result, Error> outcome = run(caller, "late");
          stop.join();
          return outcome;
        }},
@@ -72,7 +69,7 @@ TEST(RunCleanup, NoThreadOrSocketOutlivesARun) {
        [] { return run(base::Context::background().withTimeout(std::chrono::milliseconds(300)), "201-late"); }},
   };
   for (const auto& way : ways) {
-    way.run();
+    (void)way.run();  // only what it leaves behind counts here
     Footprint after = settledAt(baseline);
     EXPECT_EQ(after.threads, baseline.threads) << way.what;
     EXPECT_EQ(after.files, baseline.files) << way.what;

@@ -25,8 +25,8 @@ TEST(Scenario, OtherNamesAreUnknownBeforeAnythingStarts) {
   for (const char* name : {"201-", "201", "Normal", "", "201-201-normal", "normal ", "201-Gap"}) {
     EXPECT_FALSE(parseScenario(name)) << name;
     auto outcome = run(base::Context::background(), name);
-    ASSERT_TRUE(std::holds_alternative<Error>(outcome)) << name;
-    EXPECT_EQ(std::get<Error>(outcome).text, "unknown lab scenario") << name;
+    ASSERT_FALSE(outcome) << name;
+    EXPECT_EQ(outcome.error().text, "unknown lab scenario") << name;
   }
 }
 
@@ -57,12 +57,12 @@ TEST(Settings, CustomRefusesEveryBoundAndTheBlockedScenario) {
   for (const auto& c : cases) EXPECT_EQ(withinBounds(c.settings), c.valid) << c.what;
   for (const char* name : {"blocked", "201-blocked"}) {
     auto outcome = custom(base::Context::background(), name, good);
-    ASSERT_TRUE(std::holds_alternative<Error>(outcome)) << name;
-    EXPECT_EQ(std::get<Error>(outcome).text, "invalid lab settings");
+    ASSERT_FALSE(outcome) << name;
+    EXPECT_EQ(outcome.error().text, "invalid lab settings");
   }
   auto outcome = custom(base::Context::background(), "normal", Settings{999, 60, 3, 5200});
-  ASSERT_TRUE(std::holds_alternative<Error>(outcome));
-  EXPECT_EQ(std::get<Error>(outcome).text, "invalid lab settings");
+  ASSERT_FALSE(outcome);
+  EXPECT_EQ(outcome.error().text, "invalid lab settings");
 }
 
 TEST(Settings, ReadFromThePageWithoutRegardToCase) {

@@ -28,7 +28,7 @@ class RogueCentralSystem {
   // Ends the served connection before the server waits for its thread.
   ~RogueCentralSystem() { context_.cancel(); }
 
-  // Runs the station script on a fresh connection; empty when it ran to its end.
+  // Runs the station script on a fresh connection; an empty error when it ran to its end.
   Error charge(std::string* recording = nullptr) {
     net::DialOptions dialing;
     dialing.url = http_.url("ws", "/LAB-01");
@@ -38,14 +38,9 @@ class RogueCentralSystem {
     if (!dialed.socket) throw std::runtime_error(dialed.error.text);
     dialed.socket->setReadLimit(messageLimit);
     StationEndpoint station(context_, *dialed.socket, builtInSettings());
-    Error failed;
-    try {
-      lab::charge(station, scenario_);
-    } catch (const Failure& failure) {
-      failed = failure.error();
-    }
+    base::Expected<void, Error> charged = lab::charge(station, scenario_);
     if (recording) *recording = station.recording();
-    return failed;
+    return charged ? Error{} : charged.error();
   }
 
  private:
@@ -87,8 +82,7 @@ Tamper replyWith(std::string action, std::string text, net::MessageKind kind = n
 TEST(StationScripts, RunToTheirEndAgainstAFaithfulCentralSystem) {
   for (const char* name : {"normal", "201-normal"}) {
     RogueCentralSystem central(name, [](const std::string&, net::Message&) {});
-    Error failed = central.charge();
-    EXPECT_FALSE(failed) << name << ": " << failed.text;
+    EXPECT_EQ(central.charge().text, "") << name;
   }
 }
 

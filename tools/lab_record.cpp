@@ -12,14 +12,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   auto recorded = ohmbrook::lab::recordBuiltIns(ohmbrook::base::Context::background());
-  if (auto* error = std::get_if<ohmbrook::lab::Error>(&recorded)) {
-    std::cerr << "lab_record: " << error->text << "\n";
+  if (!recorded) {
+    std::cerr << "lab_record: " << recorded.error().text << "\n";
     return 1;
   }
   std::string temporary = std::string(argv[1]) + ".tmp";
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << ohmbrook::lab::recordingsModule(std::get<std::vector<ohmbrook::lab::Result>>(recorded));
+    out << ohmbrook::lab::recordingsModule(*recorded);
     if (!out.flush()) {
       std::cerr << "lab_record: cannot write " << temporary << "\n";
       return 1;

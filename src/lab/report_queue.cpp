@@ -1,26 +1,26 @@
-#include "lab/outcome_queue.h"
+#include "lab/report_queue.h"
 
 namespace ohmbrook::lab {
 
-void OutcomeQueue::post(Outcome outcome) {
+void ReportQueue::post(ServerReport report) {
   {
     std::lock_guard lock(slot_->mu);
-    if (slot_->outcome) return;
-    slot_->outcome = std::move(outcome);
+    if (slot_->report) return;
+    slot_->report = std::move(report);
   }
   slot_->posted.notify_all();
 }
 
-std::optional<Outcome> OutcomeQueue::wait(const base::Context& context) {
+std::optional<ServerReport> ReportQueue::wait(const base::Context& context) {
   std::size_t hook = context.onDone([slot = slot_] {
     std::lock_guard lock(slot->mu);  // so the waiter cannot miss the wake-up between its test and its wait
     slot->posted.notify_all();
   });
-  std::optional<Outcome> taken;
+  std::optional<ServerReport> taken;
   {
     std::unique_lock lock(slot_->mu);
-    slot_->posted.wait(lock, [&] { return slot_->outcome.has_value() || context.done(); });
-    if (slot_->outcome) taken = std::move(slot_->outcome);
+    slot_->posted.wait(lock, [&] { return slot_->report.has_value() || context.done(); });
+    if (slot_->report) taken = std::move(slot_->report);
   }
   context.removeOnDone(hook);
   return taken;
