@@ -31,9 +31,9 @@ void onMainThread(const std::function<void()>& job) {
   call.done.get_future().wait();
 }
 
-desktop::OpenOutcome runChooser(GtkWindow* parent, GtkFileChooserAction action, const char* title,
-                                const std::string& currentName, const char* filterLabel, const char* pattern) {
-  desktop::OpenOutcome outcome;
+desktop::Chosen runChooser(GtkWindow* parent, GtkFileChooserAction action, const char* title,
+                           const std::string& currentName, const char* filterLabel, const char* pattern) {
+  desktop::Chosen outcome = std::string();  // cancelled unless a file is chosen
   onMainThread([&] {
     GtkFileChooserNative* dialog = gtk_file_chooser_native_new(title, parent, action, nullptr, nullptr);
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
@@ -53,10 +53,10 @@ desktop::OpenOutcome runChooser(GtkWindow* parent, GtkFileChooserAction action, 
     }
     if (gtk_native_dialog_run(GTK_NATIVE_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
       if (char* path = gtk_file_chooser_get_filename(chooser)) {
-        outcome.path = path;
+        outcome = std::string(path);
         g_free(path);
       } else {
-        outcome.error = "the chosen file is not a local file";
+        outcome = base::unexpected("the chosen file is not a local file");
       }
     }
     g_object_unref(dialog);

@@ -14,12 +14,12 @@ desktop::Dialogs headlessDialogs(std::string saveDir, std::vector<std::string> p
   struct Queue {
     std::mutex mu;
     std::deque<std::string> paths;
-    desktop::OpenOutcome next() {
+    desktop::Chosen next() {
       std::lock_guard lock(mu);
-      if (paths.empty()) return {};
+      if (paths.empty()) return std::string();
       std::string p = paths.front();
       paths.pop_front();
-      return {p, ""};
+      return p;
     }
   };
   auto queue = std::make_shared<Queue>();
@@ -28,8 +28,8 @@ desktop::Dialogs headlessDialogs(std::string saveDir, std::vector<std::string> p
   dialogs.chooseIdentity = [queue] { return queue->next(); };
   dialogs.pick = [queue](const std::string&) { return queue->next(); };
   desktop::SaveChooser choose = [saveDir](const desktop::SaveRequest& request) {
-    if (saveDir.empty()) return desktop::OpenOutcome{};
-    return desktop::OpenOutcome{saveDir + "/" + request.proposedName, ""};
+    if (saveDir.empty()) return desktop::Chosen(std::string());
+    return desktop::Chosen(saveDir + "/" + request.proposedName);
   };
   return withSaveChooser(std::move(dialogs), choose);
 }

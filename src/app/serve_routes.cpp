@@ -57,7 +57,7 @@ net::HttpRoutes serveRoutes(const ServeGuard& guard, ServeBridge bridge) {
   auto handle = [shared](net::HttpRequest request, net::HttpResponder respond) {
     if (pathOf(request) == kBridgeRoute) {
       shared->workers->post([call = shared->answer, body = std::move(request.body), respond]() mutable {
-        BridgeAnswer answer = call(body);
+        desktop::BridgeAnswer answer = call(body);
         base::wipe(body);  // may hold station passwords; answered now
         respond({answer.wellFormed ? 200 : 400,
                  {{"Content-Type", "application/json"}, {"Cache-Control", "no-store"}},

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string_view>
 
-#include "app/bridge_call.h"
+#include "desktop/bridge_protocol.h"
 #include "app/serve_guard.h"
 #include "base/worker_pool.h"
 #include "net/http_server.h"
@@ -15,7 +15,7 @@
 namespace ohmbrook::app {
 
 struct ServeBridge {
-  std::function<BridgeAnswer(std::string_view request)> answer;  // runs on `workers`
+  std::function<desktop::BridgeAnswer(std::string_view request)> answer;  // runs on `workers`
   std::shared_ptr<base::WorkerPool> workers;
   std::function<void()> authorised;  // called for each bridge request that carried the token
 };

@@ -7,27 +7,24 @@
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 
-#include "app/bridge_call.h"
 #include "app/gtk_dialogs.h"
 #include "app/headless_dialogs.h"
 #include "app/redirect_page.h"
 #include "app/serve_guard.h"
 #include "app/serve_limits.h"
 #include "app/serve_routes.h"
+#include "app/start_up.h"
 #include "app/static_files.h"
 #include "base/context.h"
 #include "base/encoding.h"
 #include "base/log.h"
-#include "base/worker_pool.h"
+#include "desktop/bridge_protocol.h"
 #include "net/http_server.h"
 
 namespace ohmbrook::app {
 
 int runServeShell(const Options& options) {
-  if (!uiComplete()) {
-    base::logError("built-in interface files are missing");
-    return 1;
-  }
+  if (!builtInFilesPresent()) return 1;
   // Signals are taken by sigwait or by the GTK loop, never by a worker thread.
   sigset_t stopSignals;
   sigemptyset(&stopSignals);
@@ -37,10 +34,7 @@ int runServeShell(const Options& options) {
   bool useGtk = !options.headlessDialogs() && displayAvailable() && gtk_init_check(nullptr, nullptr);
   if (!useGtk) pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-  desktop::Dialogs dialogs = useGtk ? gtkDialogs(nullptr) : headlessDialogs(options.saveDir, options.picks);
-  auto desk = desktop::newDesk(std::move(dialogs));
-  base::Context root;
-  auto pool = std::make_shared<base::WorkerPool>(16);
+  Services services(useGtk ? gtkDialogs(nullptr) : headlessDialogs(options.saveDir, options.picks));
   auto bound = net::HttpServer::bind(serveServerOptions(options.port));
   if (!bound) {
     base::logError(bound.error());
@@ -56,7 +50,10 @@ int runServeShell(const Options& options) {
     else
       base::logError(page.error());
   }
-  ServeBridge bridge{[&desk, &root](std::string_view request) { return answerBridge(*desk, root, request); }, pool,
+  ServeBridge bridge{[&services](std::string_view request) {
+                       return desktop::answerBridge(*services.desk, services.root, request);
+                     },
+                     services.pool,
                      // The page has the token once it calls: the redirect file has served its turn.
                      [page = redirect.get()] {
                        if (page) page->remove();
@@ -72,23 +69,16 @@ int runServeShell(const Options& options) {
   }
 
   if (useGtk) {
-    auto quit = [](gpointer) -> gboolean {
-      gtk_main_quit();
-      return G_SOURCE_REMOVE;
-    };
-    g_unix_signal_add(SIGINT, quit, nullptr);
-    g_unix_signal_add(SIGTERM, quit, nullptr);
+    quitMainLoopOnStopSignals();
     gtk_main();
   } else {
     int signal = 0;
     sigwait(&stopSignals, &signal);
   }
-  root.cancel();
+  services.root.cancel();
   server->stop();
   if (redirect) redirect->remove();
-  // Calls still waiting (on a dialog, say) have nobody left to answer; state is in memory only.
-  std::fflush(nullptr);
-  std::_Exit(0);
+  endProcess(services, 0);
 }
 
 }  // namespace ohmbrook::app

@@ -31,9 +31,22 @@ std::optional<StaticFile> findPageFile(std::string_view target, std::string_view
 }
 
 bool uiComplete() {
-  for (std::string_view needed : {"/index.html", "/desk.js", "/style.css"})
+  for (std::string_view needed : {std::string_view("/index.html"), std::string_view("/desk.js"),
+                                  std::string_view("/style.css"), kWindowBridgeFile, kServeBridgeFile})
     if (!findUiFile(needed)) return false;
   return true;
 }
+
+namespace {
+
+std::string_view builtInBytes(std::string_view path) {
+  auto file = findUiFile(path);
+  return file ? file->bytes : std::string_view();
+}
+
+}  // namespace
+
+std::string_view desktopBridgeScript() { return builtInBytes(kWindowBridgeFile); }
+std::string_view serveBridgeScript() { return builtInBytes(kServeBridgeFile); }
 
 }  // namespace ohmbrook::app

@@ -14,6 +14,10 @@ inline constexpr std::string_view kContentSecurityPolicy =
 // Where each shell serves the script that provides call(name, ...args).
 inline constexpr std::string_view kBridgePath = "/ohmbrook/bridge.js";
 
+// The built-in bridge scripts, served at kBridgePath by their shells.
+inline constexpr std::string_view kWindowBridgeFile = "/ohmbrook/window-bridge.js";
+inline constexpr std::string_view kServeBridgeFile = "/ohmbrook/serve-bridge.js";
+
 struct StaticFile {
   std::string_view bytes;
   std::string contentType;
@@ -27,7 +31,11 @@ std::optional<StaticFile> findPageFile(std::string_view target, std::string_view
 
 std::string contentTypeFor(std::string_view path);
 
-// True when every built-in file the page needs is present.
+// True when every built-in file the page and the two shells need is present.
 bool uiComplete();
+
+// The two bridge scripts (empty when not built in; uiComplete() tells).
+std::string_view desktopBridgeScript();
+std::string_view serveBridgeScript();
 
 }  // namespace ohmbrook::app

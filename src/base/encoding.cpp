@@ -82,9 +82,4 @@ bool constantTimeEqual(std::string_view a, std::string_view b) {
 
 bool constantTimeEqual(const Digest& a, const Digest& b) { return CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0; }
 
-void wipe(std::string& secret) {
-  OPENSSL_cleanse(secret.data(), secret.size());
-  secret.clear();
-}
-
 }  // namespace ohmbrook::base

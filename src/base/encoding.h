@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/wipe.h"  // random tokens and digested secrets are wiped with base::wipe
+
 namespace ohmbrook::base {
 
 std::string base64Encode(std::string_view bytes);
@@ -25,8 +27,5 @@ Digest sha256(std::string_view bytes);
 // Compares without revealing where the inputs differ.
 bool constantTimeEqual(std::string_view a, std::string_view b);
 bool constantTimeEqual(const Digest& a, const Digest& b);
-
-// Overwrites a buffer that held a secret.
-void wipe(std::string& secret);
 
 }  // namespace ohmbrook::base

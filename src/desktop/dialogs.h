@@ -5,24 +5,22 @@
 #include <string>
 #include <string_view>
 
+#include "base/expected.h"
+
 namespace ohmbrook::desktop {
 
-struct SaveOutcome {
-  bool saved = false;  // false without error: the user cancelled
-  std::string error;
-};
+// Whether the document was saved (false: the user cancelled), or why it could not be.
+using Saved = base::Expected<bool>;
 
 // Takes the complete bytes of a document and puts them where the user says.
-using SaveDialog = std::function<SaveOutcome(std::string_view bytes)>;
+using SaveDialog = std::function<Saved(std::string_view bytes)>;
 
-struct OpenOutcome {
-  std::string path;  // empty without error: the user cancelled
-  std::string error;
-};
+// The chosen path (empty: the user cancelled), or the dialog's error.
+using Chosen = base::Expected<std::string>;
 
 // The identity chooser has a fixed title; the titled chooser takes its caller's title.
-using IdentityDialog = std::function<OpenOutcome()>;
-using OpenDialog = std::function<OpenOutcome(const std::string& title)>;
+using IdentityDialog = std::function<Chosen()>;
+using OpenDialog = std::function<Chosen(const std::string& title)>;
 
 struct Dialogs {
   SaveDialog save;     // PDF reports

@@ -9,14 +9,14 @@ namespace {
 
 // Holds the slot for the whole run, whatever its outcome.
 template <class RunFn>
-Result<lab::Result> underSlot(LabSlot& slot, RunFn runLab) {
-  if (!slot.tryTake()) return fail("lab busy");
+base::Expected<lab::Result> underSlot(LabSlot& slot, RunFn runLab) {
+  if (!slot.tryTake()) return base::unexpected("lab busy");
   struct GiveBack {
     LabSlot& slot;
     ~GiveBack() { slot.giveBack(); }
   } giveBack{slot};
   base::Expected<lab::Result, lab::Error> outcome = runLab();
-  if (!outcome) return fail(outcome.error().text);
+  if (!outcome) return base::unexpected(outcome.error().text);
   return std::move(outcome).value();
 }
 

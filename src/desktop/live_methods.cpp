@@ -1,6 +1,5 @@
 #include "desktop/live_methods.h"
 
-#include "base/encoding.h"
 #include "desktop/desk.h"
 #include "live/certificates.h"
 #include "live/hub.h"
@@ -8,74 +7,63 @@
 namespace ohmbrook::desktop {
 namespace {
 
-Result<Done> configured(bool ok) {
-  if (!ok) return fail(live::invalidConfiguration);
+base::Expected<Done> configured(bool ok) {
+  if (!ok) return base::unexpected(live::invalidConfiguration);
   return Done{};
 }
 
-Result<bool> offer(const SaveDialog& dialog, std::string_view bytes) {
-  if (!dialog) return fail("no save dialog");
-  SaveOutcome outcome = dialog(bytes);
-  if (!outcome.error.empty()) return fail(outcome.error);
-  return outcome.saved;
-}
-
-void wipeAll(std::vector<std::string>& secrets) {
-  for (auto& secret : secrets) base::wipe(secret);
+base::Expected<bool> offer(const SaveDialog& dialog, std::string_view bytes) {
+  if (!dialog) return base::unexpected("no save dialog");
+  return dialog(bytes);
 }
 
 }  // namespace
 
 void registerLiveMethods(MethodTable& table, Desk& desk) {
   live::Hub& hub = desk.bench;
-  table.add("LiveInterfaces", [] { return Result<std::vector<std::string>>(live::Hub::interfaces()); });
-  table.add("LiveServer", [&hub](std::string address, std::int64_t port, std::vector<std::string> ids,
-                                 std::vector<std::string> passwords) {
-    bool started = hub.start(address, port, ids, passwords);
-    wipeAll(passwords);
-    return configured(started);
+  table.add("LiveInterfaces", [] { return base::Expected<std::vector<std::string>>(live::Hub::interfaces()); });
+  // Arguments by reference: the table wipes its decoded copies once the call is answered.
+  table.add("LiveServer", [&hub](const std::string& address, std::int64_t port, const std::vector<std::string>& ids,
+                                 const std::vector<std::string>& passwords) {
+    return configured(hub.start(address, port, ids, passwords));
   });
-  table.add("LiveMutualServer", [&hub, &desk](std::string address, std::int64_t port, std::vector<std::string> ids,
-                                              std::vector<std::string> commonNames) -> Result<Done> {
+  table.add("LiveMutualServer", [&hub, &desk](const std::string& address, std::int64_t port,
+                                              const std::vector<std::string>& ids,
+                                              const std::vector<std::string>& commonNames) -> base::Expected<Done> {
     auto pool = live::selectCA([&desk](const std::string& title) -> std::optional<std::string> {
       if (!desk.archive.pick) return std::nullopt;
-      OpenOutcome chosen = desk.archive.pick(title);
-      if (!chosen.error.empty() || chosen.path.empty()) return std::nullopt;
-      return chosen.path;
+      Chosen chosen = desk.archive.pick(title);
+      if (!chosen || chosen->empty()) return std::nullopt;
+      return *chosen;
     });
-    if (!pool) {
-      wipeAll(commonNames);
-      return fail("invalid analysis data");
-    }
-    bool started = hub.startMutual(address, port, ids, commonNames, *pool);
-    wipeAll(commonNames);
-    return configured(started);
+    if (!pool) return base::unexpected("invalid analysis data");
+    return configured(hub.startMutual(address, port, ids, commonNames, *pool));
   });
   table.add("LiveStop", [&hub] {
     hub.stop();
-    return Result<Done>(Done{});
+    return base::Expected<Done>(Done{});
   });
   table.add("LiveClear", [&hub] { return configured(hub.clear()); });
-  table.add("LiveStatus", [&hub] { return Result<live::Status>(hub.snapshot()); });
-  table.add("LiveHealth", [&hub] { return Result<live::Status>(hub.diagnostics()); });
-  table.add("LiveCapture", [&hub](std::int64_t index) -> Result<std::string> {
+  table.add("LiveStatus", [&hub] { return base::Expected<live::Status>(hub.snapshot()); });
+  table.add("LiveHealth", [&hub] { return base::Expected<live::Status>(hub.diagnostics()); });
+  table.add("LiveCapture", [&hub](std::int64_t index) -> base::Expected<std::string> {
     auto recording = hub.recording(index);
-    if (!recording) return fail(live::invalidConfiguration);
+    if (!recording) return base::unexpected(live::invalidConfiguration);
     return *recording;
   });
-  table.add("LiveExport", [&hub, &desk](std::int64_t index) -> Result<bool> {
+  table.add("LiveExport", [&hub, &desk](std::int64_t index) -> base::Expected<bool> {
     if (index == -1) {
       std::string ca = hub.ca();
       if (!ca.empty()) return offer(desk.pem, ca);
     } else if (index >= 0) {
       if (auto recording = hub.recording(index)) return offer(desk.raw, *recording);
     }
-    return fail("nothing to save");
+    return base::unexpected("nothing to save");
   });
-  table.add("LiveFleet", [&hub, &desk]() -> Result<bool> {
-    if (!desk.summary) return fail("no save dialog");
+  table.add("LiveFleet", [&hub, &desk]() -> base::Expected<bool> {
+    if (!desk.summary) return base::unexpected("no save dialog");
     auto fleet = hub.fleetJSON();
-    if (!fleet) return fail(live::invalidConfiguration);
+    if (!fleet) return base::unexpected(live::invalidConfiguration);
     return offer(desk.summary, *fleet);
   });
 }

@@ -14,19 +14,15 @@
 #include <vector>
 
 #include "base/context.h"
+#include "base/expected.h"
 #include "base/json.h"
-#include "desktop/result.h"
+#include "desktop/bridge_protocol.h"
+#include "desktop/wipe.h"
 
 namespace ohmbrook::desktop {
 
-// The answer of one call: a value, or an error text when `error` is not empty.
-struct Reply {
-  base::Json result;
-  std::string error;
-};
-
-// The bridge's wire form: {"result": value} or {"error": "text"}.
-base::Json replyJson(const Reply& reply);
+// For methods whose only outcome is success or an error; reaches the page as null.
+using Done = std::monostate;
 
 // Values to JSON; records add their own encodeValue beside their type.
 inline base::Json encodeValue(std::monostate) { return nullptr; }
@@ -53,13 +49,13 @@ class MethodTable {
  public:
   using Handler = std::function<Reply(const base::Context&, const base::Json& args)>;
 
-  // `fn` returns Result<T>; a first parameter of type `const base::Context&` is supplied by the bridge.
+  // `fn` returns base::Expected<T>; a first parameter of type `const base::Context&` is supplied by the bridge.
   template <class F>
   void add(std::string name, F fn) {
     addTyped(std::move(name), std::function{std::move(fn)});
   }
 
-  // `method` is the full bridge name, "Desk." followed by the method.
+  // `method` is the full bridge name, kServicePrefix followed by the method.
   Reply call(const base::Context& ctx, std::string_view method, const base::Json& args) const;
 
   bool has(std::string_view name) const { return handlers_.find(name) != handlers_.end(); }
@@ -67,7 +63,7 @@ class MethodTable {
 
  private:
   template <class R, class... Args>
-  void addTyped(std::string name, std::function<Result<R>(Args...)> fn) {
+  void addTyped(std::string name, std::function<base::Expected<R>(Args...)> fn) {
     handlers_[name] = [name, fn = std::move(fn)](const base::Context& ctx, const base::Json& args) {
       return invoke<R, Args...>(name, fn, ctx, args);
     };
@@ -77,24 +73,29 @@ class MethodTable {
   static constexpr bool isContext = std::is_same_v<std::decay_t<T>, base::Context>;
 
   template <class R, class... Args>
-  static Reply invoke(const std::string& name, const std::function<Result<R>(Args...)>& fn,
+  static Reply invoke(const std::string& name, const std::function<base::Expected<R>(Args...)>& fn,
                       const base::Context& ctx, const base::Json& args) {
     constexpr bool wantsContext = [] {
       if constexpr (sizeof...(Args) == 0) return false;
       else return isContext<std::tuple_element_t<0, std::tuple<Args...>>>;
     }();
     constexpr std::size_t expected = sizeof...(Args) - (wantsContext ? 1 : 0);
-    if (!args.is_array()) return {nullptr, "Desk." + name + ": arguments must be a list"};
+    auto refuse = [&name](const std::string& why) -> Reply {
+      return base::unexpected(std::string(kServicePrefix) + name + ": " + why);
+    };
+    if (!args.is_array()) return refuse("arguments must be a list");
     if (args.size() != expected)
-      return {nullptr, "Desk." + name + ": expected " + std::to_string(expected) + " argument" +
-                           (expected == 1 ? "" : "s") + ", got " + std::to_string(args.size())};
+      return refuse("expected " + std::to_string(expected) + " argument" + (expected == 1 ? "" : "s") + ", got " +
+                    std::to_string(args.size()));
     std::tuple<std::decay_t<Args>...> values;
+    // Decoded arguments may hold secrets (station passwords): wiped however the call ends.
+    WipeOnExit wipeOnExit(values);
     std::string error;
     convertAll<wantsContext>(values, ctx, args, error, std::index_sequence_for<Args...>{});
-    if (!error.empty()) return {nullptr, "Desk." + name + ": " + error};
-    Result<R> result = std::apply(fn, values);
-    if (!result.ok()) return {nullptr, result.error().empty() ? "failed" : result.error()};
-    return {encodeValue(result.value()), ""};
+    if (!error.empty()) return refuse(error);
+    base::Expected<R> result = std::apply(fn, values);
+    if (!result.ok()) return base::unexpected(result.error().empty() ? "failed" : result.error());
+    return encodeValue(result.value());
   }
 
   template <bool WantsContext, class Tuple, std::size_t... I>

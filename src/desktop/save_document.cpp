@@ -64,13 +64,13 @@ SaveRequest saveRequestFor(std::string_view ext) {
   return {"Ohmbrook-report" + std::string(ext), label, "*" + std::string(ext)};
 }
 
-SaveOutcome saveDocument(std::string_view bytes, std::string_view ext, const SaveChooser& choose) {
-  if (!choose) return {false, "no save dialog"};
-  OpenOutcome chosen = choose(saveRequestFor(ext));
-  if (!chosen.error.empty()) return {false, chosen.error};
-  if (chosen.path.empty()) return {false, ""};
+Saved saveDocument(std::string_view bytes, std::string_view ext, const SaveChooser& choose) {
+  if (!choose) return base::unexpected("no save dialog");
+  Chosen chosen = choose(saveRequestFor(ext));
+  if (!chosen) return base::unexpected(chosen.error());
+  if (chosen->empty()) return false;
 
-  std::string target = chosen.path;
+  std::string target = *chosen;
   bool extended = false;
   if (!base::asciiEqualFold(extensionOf(target), ext)) {
     target += ext;
@@ -84,9 +84,9 @@ SaveOutcome saveDocument(std::string_view bytes, std::string_view ext, const Sav
   for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
     temp = dir + "/.ohmbrook-" + base::randomText(12, "abcdefghijklmnopqrstuvwxyz0123456789") + std::string(ext);
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return {false, systemError("open", temp, errno)};
+    if (fd < 0 && errno != EEXIST) return base::unexpected(systemError("open", temp, errno));
   }
-  if (fd < 0) return {false, systemError("open", temp, EEXIST)};
+  if (fd < 0) return base::unexpected(systemError("open", temp, EEXIST));
 
   // Before any byte is written, so the document is never readable more widely than the old one.
   int err = 0;
@@ -101,17 +101,18 @@ SaveOutcome saveDocument(std::string_view bytes, std::string_view ext, const Sav
   }
   if (!written) {
     ::unlink(temp.c_str());
-    return {false, systemError("write", temp, err)};
+    return base::unexpected(systemError("write", temp, err));
   }
 
-  SaveOutcome outcome{true, ""};
+  Saved outcome = true;
   if (!extended) {
-    if (::rename(temp.c_str(), target.c_str()) != 0) outcome = {false, systemError("rename", temp + " " + target, errno)};
+    if (::rename(temp.c_str(), target.c_str()) != 0)
+      outcome = base::unexpected(systemError("rename", temp + " " + target, errno));
   } else {
     int rc;
     do rc = ::link(temp.c_str(), target.c_str());
     while (rc != 0 && errno == EINTR);
-    if (rc != 0) outcome = {false, systemError("link", temp + " " + target, errno)};
+    if (rc != 0) outcome = base::unexpected(systemError("link", temp + " " + target, errno));
   }
   ::unlink(temp.c_str());  // after a rename it is already gone; after a link the target keeps the data
   return outcome;

@@ -17,13 +17,13 @@ struct SaveRequest {
 };
 
 // Shows a save dialog: the chosen path, an empty path on cancel, or the dialog's error.
-using SaveChooser = std::function<OpenOutcome(const SaveRequest&)>;
+using SaveChooser = std::function<Chosen(const SaveRequest&)>;
 
 SaveRequest saveRequestFor(std::string_view ext);
 
 // `ext` is the extension with its dot. An existing file is replaced only when the
 // user confirmed that exact name; a name extended here never replaces anything.
-SaveOutcome saveDocument(std::string_view bytes, std::string_view ext, const SaveChooser& choose);
+Saved saveDocument(std::string_view bytes, std::string_view ext, const SaveChooser& choose);
 
 // A SaveDialog for one extension over a chooser.
 SaveDialog makeSaveDialog(std::string ext, SaveChooser choose);

@@ -5,10 +5,9 @@
 #include <mutex>
 #include <thread>
 
-#include <openssl/crypto.h>
-
 #include "base/ascii.h"
 #include "base/encoding.h"
+#include "base/wipe.h"
 #include "net/detail/asio.h"
 #include "net/detail/bounded_operation.h"
 #include "net/detail/errors.h"
@@ -137,11 +136,11 @@ class Connection final : public UpgradeRequest::Backend {
     for (const auto& field : parser_.get()) {
       if (field.name() != http::field::authorization) continue;
       beast::string_view value = field.value();
-      OPENSSL_cleanse(const_cast<char*>(value.data()), value.size());  // the parser's own storage
+      base::wipeBytes(const_cast<char*>(value.data()), value.size());  // the parser's own storage
     }
     buffer_.consume(buffer_.size());
     auto raw = buffer_.prepare(buffer_.capacity());
-    OPENSSL_cleanse(raw.data(), raw.size());
+    base::wipeBytes(raw.data(), raw.size());
   }
 
   // Lets the peer read the answer before the connection goes.

@@ -3,15 +3,15 @@
 #include <string>
 
 #include "base/ascii.h"
+#include "base/wipe.h"
 #include "net/detail/http_state.h"
-#include "net/detail/wiping_allocator.h"
 
 namespace ohmbrook::net {
 namespace {
 
 // Request bytes may hold secrets (a bridge call's passwords): whatever held them is zeroed.
-using WipingBuffer = beast::basic_flat_buffer<WipingAllocator<char>>;
-using WipingBody = http::basic_string_body<char, std::char_traits<char>, WipingAllocator<char>>;
+using WipingBuffer = beast::basic_flat_buffer<base::WipingAllocator<char>>;
+using WipingBody = http::basic_string_body<char, std::char_traits<char>, base::WipingAllocator<char>>;
 
 // The peer went away or the server stopped: nothing to answer and not worth a log line.
 bool expectedEnd(const ErrorCode& error) {
@@ -32,18 +32,18 @@ void wipeConsumed(WipingBuffer& buffer) {
   std::string unread = beast::buffers_to_string(buffer.data());
   buffer.consume(buffer.size());
   auto all = buffer.prepare(buffer.capacity());
-  OPENSSL_cleanse(all.data(), all.size());
+  base::wipeBytes(all.data(), all.size());
   auto back = buffer.prepare(unread.size());
   asio::buffer_copy(back, asio::buffer(unread));
   buffer.commit(unread.size());
-  OPENSSL_cleanse(unread.data(), unread.size());
+  base::wipe(unread);
 }
 
 class Session : public std::enable_shared_from_this<Session> {
  public:
   Session(HttpServer::State& state, tcp::socket socket) : state_(state), stream_(std::move(socket)) { ++state_.open; }
   ~Session() {
-    OPENSSL_cleanse(scratch_.data(), scratch_.size());
+    base::wipeBytes(scratch_.data(), scratch_.size());
     --state_.open;
   }
   Session(const Session&) = delete;
@@ -116,7 +116,7 @@ class Session : public std::enable_shared_from_this<Session> {
     auto& body = parser_->get().body();
     request_.body.reserve(body.size());  // one allocation, so no partial copy is left by growth
     request_.body.assign(body.data(), body.size());
-    OPENSSL_cleanse(body.data(), body.size());
+    base::wipeBytes(body.data(), body.size());
     parser_.reset();
     wipeConsumed(buffer_);
     stream_.expires_never();  // the handler may take long; the peer waits for it

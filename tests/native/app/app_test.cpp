@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "app/bridge_call.h"
 #include "app/headless_dialogs.h"
 #include "app/options.h"
 #include "app/serve_guard.h"
@@ -78,7 +77,7 @@ TEST(ServeRoutes, ZeroTheBridgeRequestOnceItIsAnswered) {
   std::atomic<int> authorised{0};
   ServeBridge bridge{[&secret](std::string_view request) {
                        bool seen = request.find(secret) != std::string_view::npos;
-                       return BridgeAnswer{true, seen ? R"({"result":true})" : R"({"result":false})"};
+                       return desktop::BridgeAnswer{true, seen ? R"({"result":true})" : R"({"result":false})"};
                      },
                      std::make_shared<base::WorkerPool>(2), [&authorised] { ++authorised; }};
   server->serve(serveRoutes(guard, std::move(bridge)));
@@ -120,40 +119,22 @@ TEST(StaticFiles, ServesTheBuiltInPage) {
   EXPECT_FALSE(findUiFile("/missing.js"));
 }
 
-TEST(BridgeCall, AnswersCallsAndRefusesMalformedRequests) {
-  auto desk = desktop::newDesk({});
-  base::Context ctx;
-  EXPECT_EQ(answerBridge(*desk, ctx, R"({"method":"Desk.EnergyAudit","args":[12.345,12.35]})").json,
-            R"({"result":5})");
-  EXPECT_EQ(answerBridge(*desk, ctx, R"({"method":"Desk.FirmwareStats","args":[[],0]})").json,
-            R"({"result":[0,0,0,0,-1]})");
-  auto unknown = answerBridge(*desk, ctx, R"({"method":"Desk.Missing"})");
-  EXPECT_TRUE(unknown.wellFormed);
-  EXPECT_EQ(unknown.json, R"({"error":"unknown method Desk.Missing"})");
-  for (const char* bad : {"", "[]", R"({"method": 3})", R"({"method":"Desk.EnergyAudit","args":{}})", "{\"method\":"}) {
-    auto a = answerBridge(*desk, ctx, bad);
-    EXPECT_FALSE(a.wellFormed) << bad;
-    EXPECT_EQ(a.json.rfind(R"({"error":"invalid bridge request: )", 0), 0u) << a.json;
-  }
-}
-
 TEST(HeadlessDialogs, SaveIntoTheFolderAndAnswerPicksInOrder) {
   namespace fs = std::filesystem;
   fs::path dir = fs::temp_directory_path() / ("ohmbrook-headless-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   auto dialogs = headlessDialogs(dir.string(), {"/a.pem", "/b.txt"});
-  EXPECT_TRUE(dialogs.summary("{}").saved);
+  EXPECT_EQ(dialogs.summary("{}").value(), true);
   EXPECT_TRUE(fs::exists(dir / "Ohmbrook-report.json"));
-  EXPECT_TRUE(dialogs.raw("x").saved);
+  EXPECT_EQ(dialogs.raw("x").value(), true);
   EXPECT_TRUE(fs::exists(dir / "Ohmbrook-report.jsonl"));
-  EXPECT_EQ(dialogs.chooseIdentity().path, "/a.pem");
-  EXPECT_EQ(dialogs.pick("Ohmbrook · OCPP 1.6 · TXT").path, "/b.txt");
-  EXPECT_EQ(dialogs.pick("again").path, "");
+  EXPECT_EQ(dialogs.chooseIdentity().value(), "/a.pem");
+  EXPECT_EQ(dialogs.pick("Ohmbrook · OCPP 1.6 · TXT").value(), "/b.txt");
+  EXPECT_EQ(dialogs.pick("again").value(), "");
   auto none = headlessDialogs("", {});
   auto cancelled = none.save("%PDF");
-  EXPECT_FALSE(cancelled.saved);
-  EXPECT_EQ(cancelled.error, "");
-  EXPECT_EQ(none.chooseIdentity().path, "");
+  EXPECT_EQ(cancelled.value(), false) << "cancelled, not failed";
+  EXPECT_EQ(none.chooseIdentity().value(), "");
   fs::remove_all(dir);
 }
 

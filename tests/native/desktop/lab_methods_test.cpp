@@ -4,6 +4,7 @@
 
 #include <future>
 
+#include "answer.h"
 #include "desktop/desk.h"
 
 namespace ohmbrook::desktop {
@@ -14,7 +15,7 @@ using base::parseJson;
 
 TEST(LabMethods, SimulateGivesBothRecordingsAndTheScenario) {
   auto desk = newDesk({});
-  Reply reply = desk->call(base::Context::background(), "Desk.Simulate", parseJson(R"(["201-blocked"])"));
+  Answer reply = seen(desk->call(base::Context::background(), "Desk.Simulate", parseJson(R"(["201-blocked"])")));
   ASSERT_EQ(reply.error, "");
   std::vector<std::string> members;
   for (auto it = reply.result.begin(); it != reply.result.end(); ++it) members.push_back(it.key());
@@ -26,8 +27,10 @@ TEST(LabMethods, SimulateGivesBothRecordingsAndTheScenario) {
 
 TEST(LabMethods, CustomReadsTheSettingsRecord) {
   auto desk = newDesk({});
-  auto call = [&](const char* args) { return desk->call(base::Context::background(), "Desk.Custom", parseJson(args)); };
-  Reply tuned = call(R"(["fault", {"peakW": 22000, "interval": 60, "sample": 1, "delayMS": 100}])");
+  auto call = [&](const char* args) {
+    return seen(desk->call(base::Context::background(), "Desk.Custom", parseJson(args)));
+  };
+  Answer tuned = call(R"(["fault", {"peakW": 22000, "interval": 60, "sample": 1, "delayMS": 100}])");
   ASSERT_EQ(tuned.error, "");
   EXPECT_EQ(tuned.result["scenario"], "fault");
   EXPECT_EQ(call(R"(["fault", {"peakW": 22000, "interval": 60, "sample": 0, "delayMS": 100}])").error, "invalid lab settings");
@@ -45,7 +48,7 @@ TEST(LabMethods, TwoSimulateCallsAtOnceRunOneAndRefuseTheOther) {
   std::shared_future<void> start = go.get_future().share();
   auto simulate = [&] {
     start.wait();
-    return desk->call(ctx, "Desk.Simulate", parseJson(R"(["late"])"));
+    return seen(desk->call(ctx, "Desk.Simulate", parseJson(R"(["late"])")));
   };
   auto a = std::async(std::launch::async, simulate);
   auto b = std::async(std::launch::async, simulate);
@@ -59,14 +62,15 @@ TEST(LabMethods, TwoSimulateCallsAtOnceRunOneAndRefuseTheOther) {
   EXPECT_EQ(running.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
   EXPECT_EQ(refused.get().error, "lab busy");
   // Custom shares the slot.
-  EXPECT_EQ(desk->call(ctx, "Desk.Custom", parseJson(R"(["fault", {"peakW": 11000, "interval": 60, "sample": 1, "delayMS": 100}])"))
+  EXPECT_EQ(seen(desk->call(ctx, "Desk.Custom",
+                           parseJson(R"(["fault", {"peakW": 11000, "interval": 60, "sample": 1, "delayMS": 100}])")))
                 .error,
             "lab busy");
-  Reply ran = running.get();
+  Answer ran = running.get();
   EXPECT_EQ(ran.error, "");
   EXPECT_EQ(ran.result["scenario"], "late");
   // The slot came back after the run.
-  EXPECT_EQ(desk->call(ctx, "Desk.Simulate", parseJson(R"(["nope"])")).error, "unknown lab scenario");
+  EXPECT_EQ(seen(desk->call(ctx, "Desk.Simulate", parseJson(R"(["nope"])"))).error, "unknown lab scenario");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "answer.h"
 #include "desktop/desk.h"
 #include "live/live_station.h"
 #include "net/test_certificates.h"
@@ -15,8 +16,8 @@ namespace {
 using base::Json;
 using base::parseJson;
 
-Reply call(Desk& desk, std::string_view method, const char* args = "[]") {
-  return desk.call(base::Context::background(), method, parseJson(args));
+Answer call(Desk& desk, std::string_view method, const char* args = "[]") {
+  return seen(desk.call(base::Context::background(), method, parseJson(args)));
 }
 
 TEST(LiveMethods, StoppedDeskAnswersWithoutDialogs) {
@@ -43,18 +44,18 @@ TEST(LiveMethods, ExportsGoThroughTheirDialogs) {
   auto saver = [&saved](const char* kind) {
     return [&saved, kind](std::string_view bytes) {
       saved[kind] = std::string(bytes);
-      return SaveOutcome{true, ""};
+      return Saved(true);
     };
   };
   Dialogs dialogs;
   dialogs.pem = saver("pem");
   dialogs.raw = saver("raw");
-  dialogs.summary = [](std::string_view) { return SaveOutcome{false, ""}; };  // the user cancels
+  dialogs.summary = [](std::string_view) { return Saved(false); };  // the user cancels
   auto desk = newDesk(std::move(dialogs));
   EXPECT_EQ(call(*desk, "Desk.LiveFleet").error, "invalid live configuration");
 
   int port = ohmbrook::testing::startOnFreePort(desk->bench, {"CP1"}, {ohmbrook::testing::passwordA});
-  Reply ca = call(*desk, "Desk.LiveExport", "[-1]");
+  Answer ca = call(*desk, "Desk.LiveExport", "[-1]");
   EXPECT_EQ(ca.result, true);
   EXPECT_EQ(saved["pem"], desk->bench.ca());
 
@@ -63,7 +64,7 @@ TEST(LiveMethods, ExportsGoThroughTheirDialogs) {
   ohmbrook::testing::roundTrip(**station, R"([2,"1","Heartbeat",{}])");
   // The reply is recorded just after it is sent.
   ohmbrook::testing::waitForStatus(desk->bench, [](const live::Status& s) { return s.runs[0].count == 2; });
-  Reply capture = call(*desk, "Desk.LiveCapture", "[0]");
+  Answer capture = call(*desk, "Desk.LiveCapture", "[0]");
   ASSERT_EQ(capture.error, "");
   EXPECT_EQ(call(*desk, "Desk.LiveExport", "[0]").result, true);
   EXPECT_EQ(saved["raw"], capture.result.get<std::string>());
@@ -91,7 +92,7 @@ TEST(LiveMethods, MutualServerTrustsTheCAPickedUnderItsTitle) {
   Dialogs dialogs;
   dialogs.pick = [&](const std::string& title) {
     titles.push_back(title);
-    return OpenOutcome{next, ""};
+    return Chosen(next);
   };
   auto desk = newDesk(std::move(dialogs));
   const char* start = R"(["127.0.0.1", 1023, ["CP1"], ["Station One"]])";

@@ -1,6 +1,8 @@
 #include "desktop/desk.h"
 #include "desktop/method_table.h"
 
+#include "answer.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -34,34 +36,32 @@ Json encodeValue(const Point& p) {
 
 MethodTable sampleTable() {
   MethodTable t;
-  t.add("Echo", [](Point p, std::vector<double> scale, bool flag) -> Result<Point> {
-    if (flag) return fail("flagged");
+  t.add("Echo", [](Point p, std::vector<double> scale, bool flag) -> base::Expected<Point> {
+    if (flag) return base::unexpected("flagged");
     p.x = static_cast<std::int64_t>(static_cast<double>(p.x) * (scale.empty() ? 1.0 : scale[0]));
     return p;
   });
-  t.add("Cancelled", [](const base::Context& ctx, std::string name) -> Result<std::string> {
+  t.add("Cancelled", [](const base::Context& ctx, std::string name) -> base::Expected<std::string> {
     return name + (ctx.done() ? ":done" : ":live");
   });
-  t.add("Throws", []() -> Result<Done> { throw std::runtime_error("boom"); });
+  t.add("Throws", []() -> base::Expected<Done> { throw std::runtime_error("boom"); });
   return t;
 }
 
 TEST(MethodTable, ConvertsPositionalArgumentsAndEncodesResults) {
   MethodTable t = sampleTable();
   base::Context ctx;
-  Reply r = t.call(ctx, "Desk.Echo", parseJson(R"([{"X": 4, "label": "a", "other": 1}, [2.5], false])"));
-  EXPECT_EQ(r.error, "");
-  EXPECT_EQ(base::writeJson(replyJson(r)), R"({"result":{"x":10,"label":"a"}})");
-  r = t.call(ctx, "Desk.Echo", parseJson(R"([{}, [], true])"));
-  EXPECT_EQ(base::writeJson(replyJson(r)), R"({"error":"flagged"})");
+  EXPECT_EQ(answerText(t.call(ctx, "Desk.Echo", parseJson(R"([{"X": 4, "label": "a", "other": 1}, [2.5], false])"))),
+            R"({"result":{"x":10,"label":"a"}})");
+  EXPECT_EQ(answerText(t.call(ctx, "Desk.Echo", parseJson(R"([{}, [], true])"))), R"({"error":"flagged"})");
 }
 
 TEST(MethodTable, SuppliesTheContextWithoutCountingItAsArgument) {
   MethodTable t = sampleTable();
   base::Context ctx;
-  EXPECT_EQ(t.call(ctx, "Desk.Cancelled", parseJson(R"(["run"])")).result, "run:live");
+  EXPECT_EQ(t.call(ctx, "Desk.Cancelled", parseJson(R"(["run"])")).value(), "run:live");
   ctx.cancel();
-  EXPECT_EQ(t.call(ctx, "Desk.Cancelled", parseJson(R"(["run"])")).result, "run:done");
+  EXPECT_EQ(t.call(ctx, "Desk.Cancelled", parseJson(R"(["run"])")).value(), "run:done");
 }
 
 TEST(MethodTable, BadCallsGetClearErrors) {
@@ -85,7 +85,7 @@ TEST(MethodTable, BadCallsGetClearErrors) {
       {"Desk.Cancelled", "[1]", "Desk.Cancelled: argument 1: expected a string"},
       {"Desk.Throws", "[]", "Desk.Throws failed"},
   };
-  for (const auto& c : cases) EXPECT_EQ(t.call(ctx, c.method, parseJson(c.args)).error, c.error) << c.method;
+  for (const auto& c : cases) EXPECT_EQ(seen(t.call(ctx, c.method, parseJson(c.args))).error, c.error) << c.method;
 }
 
 TEST(Desk, ServesItsMethodsConcurrently) {
@@ -99,15 +99,14 @@ TEST(Desk, ServesItsMethodsConcurrently) {
       pool.post([&, i] {
         base::Context ctx;
         Reply r = desk->call(ctx, "Desk.FirmwareStats", Json::array({Json::array({i, -1, -2}), 0}));
-        if (r.error.empty() && r.result[0] == 3 && r.result[4] == i) ++good;
+        if (r.ok() && r.value()[0] == 3 && r.value()[4] == i) ++good;
       });
   }
   EXPECT_EQ(good, 200);
   base::Context ctx;
-  Reply audit = desk->call(ctx, "Desk.EnergyAudit", parseJson("[12.345, 12.35]"));
-  EXPECT_EQ(base::writeJson(replyJson(audit)), R"({"result":5})");
-  EXPECT_EQ(desk->call(ctx, "Desk.EnergyAudit", parseJson("[-1, 2]")).error, "invalid analysis data");
-  EXPECT_EQ(desk->call(ctx, "Desk.EnergyAudit", parseJson(R"(["1", 2])")).error,
+  EXPECT_EQ(answerText(desk->call(ctx, "Desk.EnergyAudit", parseJson("[12.345, 12.35]"))), R"({"result":5})");
+  EXPECT_EQ(desk->call(ctx, "Desk.EnergyAudit", parseJson("[-1, 2]")).error(), "invalid analysis data");
+  EXPECT_EQ(desk->call(ctx, "Desk.EnergyAudit", parseJson(R"(["1", 2])")).error(),
             "Desk.EnergyAudit: argument 1: expected a number");
 }
 

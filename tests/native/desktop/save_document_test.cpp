@@ -15,6 +15,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A save seen as two fields, so a test can check either one.
+struct SaveSeen {
+  bool saved = false;
+  std::string error;  // empty when saved or cancelled
+};
+
+SaveSeen seen(const Saved& save) {
+  if (save) return {*save, ""};
+  return {false, save.error()};
+}
+
 class SaveDocumentTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -32,7 +43,7 @@ class SaveDocumentTest : public ::testing::Test {
   SaveChooser answering(std::string answer) {
     return [this, answer](const SaveRequest& r) {
       asked = r;
-      return OpenOutcome{answer, ""};
+      return Chosen(answer);
     };
   }
 
@@ -56,7 +67,7 @@ class SaveDocumentTest : public ::testing::Test {
 
 TEST_F(SaveDocumentTest, ProposesTheNameAndFilterOfEachExtension) {
   for (auto [ext, label] : {std::pair{".pdf", "PDF"}, {".json", "JSON"}, {".pem", "PEM"}, {".jsonl", "JSONL"}}) {
-    saveDocument("x", ext, answering(""));
+    (void)saveDocument("x", ext, answering(""));
     EXPECT_EQ(asked.proposedName, std::string("Ohmbrook-report") + ext);
     EXPECT_EQ(asked.filterLabel, label);
     EXPECT_EQ(asked.filterPattern, std::string("*") + ext);
@@ -64,12 +75,12 @@ TEST_F(SaveDocumentTest, ProposesTheNameAndFilterOfEachExtension) {
 }
 
 TEST_F(SaveDocumentTest, AppendsTheExtensionAndNeverReplacesThroughAnExtendedName) {
-  auto first = saveDocument("%PDF-1", ".pdf", answering((dir / "trace").string()));
+  auto first = seen(saveDocument("%PDF-1", ".pdf", answering((dir / "trace").string())));
   EXPECT_TRUE(first.saved);
   EXPECT_EQ(first.error, "");
   EXPECT_EQ(read(dir / "trace.pdf"), "%PDF-1");
 
-  auto second = saveDocument("%PDF-2", ".pdf", answering((dir / "trace").string()));
+  auto second = seen(saveDocument("%PDF-2", ".pdf", answering((dir / "trace").string())));
   EXPECT_FALSE(second.saved);
   EXPECT_EQ(second.error.rfind("link ", 0), 0u) << second.error;
   EXPECT_NE(second.error.find((dir / "trace.pdf").string()), std::string::npos);
@@ -79,7 +90,7 @@ TEST_F(SaveDocumentTest, AppendsTheExtensionAndNeverReplacesThroughAnExtendedNam
 
 TEST_F(SaveDocumentTest, ConfirmedNameReplacesTheFileIgnoringExtensionCase) {
   std::ofstream(dir / "Trace.PDF") << "old";
-  auto r = saveDocument("new", ".pdf", answering((dir / "Trace.PDF").string()));
+  auto r = seen(saveDocument("new", ".pdf", answering((dir / "Trace.PDF").string())));
   EXPECT_TRUE(r.saved);
   EXPECT_EQ(read(dir / "Trace.PDF"), "new");
   EXPECT_EQ(listing(), std::vector<std::string>{"Trace.PDF"});
@@ -105,35 +116,35 @@ TEST_F(SaveDocumentTest, ReplacedFileKeepsItsPermissionBitsAndNewFilesFollowTheU
     fs::remove(target);
     std::ofstream(target) << "old";
     fs::permissions(target, c.before);
-    EXPECT_TRUE(saveDocument("new", ".pem", answering(target.string())).saved) << c.why;
+    EXPECT_TRUE(seen(saveDocument("new", ".pem", answering(target.string()))).saved) << c.why;
     EXPECT_EQ(read(target), "new") << c.why;
     EXPECT_EQ(fs::status(target).permissions(), c.after) << c.why;
   }
-  EXPECT_TRUE(saveDocument("new", ".pem", answering((dir / "fresh.pem").string())).saved);
+  EXPECT_TRUE(seen(saveDocument("new", ".pem", answering((dir / "fresh.pem").string()))).saved);
   EXPECT_EQ(fs::status(dir / "fresh.pem").permissions(), P::owner_read | P::owner_write | P::group_read | P::others_read);
   EXPECT_EQ(listing(), (std::vector<std::string>{"fresh.pem", "secret.pem"}));
   ::umask(previous);
 }
 
 TEST_F(SaveDocumentTest, OtherExtensionsAndDottedFoldersGetTheExtensionAppended) {
-  EXPECT_TRUE(saveDocument("{}", ".jsonl", answering((dir / "run.json").string())).saved);
+  EXPECT_TRUE(seen(saveDocument("{}", ".jsonl", answering((dir / "run.json").string()))).saved);
   EXPECT_EQ(read(dir / "run.json.jsonl"), "{}");
   fs::create_directories(dir / "logs.2026");
-  EXPECT_TRUE(saveDocument("pdf", ".pdf", answering((dir / "logs.2026" / "trace").string())).saved);
+  EXPECT_TRUE(seen(saveDocument("pdf", ".pdf", answering((dir / "logs.2026" / "trace").string()))).saved);
   EXPECT_EQ(read(dir / "logs.2026" / "trace.pdf"), "pdf");
   EXPECT_EQ(listing(), (std::vector<std::string>{"logs.2026", "logs.2026/trace.pdf", "run.json.jsonl"}));
 }
 
 // Runs `save` as an unprivileged user when the tests run as root, since root writes anywhere.
-SaveOutcome saveAsUser(const std::function<SaveOutcome()>& save) {
-  if (::geteuid() != 0) return save();
+SaveSeen saveAsUser(const std::function<Saved()>& save) {
+  if (::geteuid() != 0) return seen(save());
   int fds[2];
   if (::pipe(fds) != 0) return {true, "pipe failed"};
   pid_t child = ::fork();
   if (child == 0) {
     ::close(fds[0]);
     if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
-    SaveOutcome r = save();
+    SaveSeen r = seen(save());
     std::string msg = (r.saved ? "1" : "0") + r.error;
     if (::write(fds[1], msg.data(), msg.size()) < 0) ::_exit(4);
     ::_exit(0);
@@ -163,7 +174,7 @@ TEST_F(SaveDocumentTest, ReadOnlyFolderFailsWithNothingWritten) {
 }
 
 TEST_F(SaveDocumentTest, MissingFolderFailsAndWritesNothing) {
-  auto r = saveDocument("x", ".pdf", answering((dir / "absent" / "trace.pdf").string()));
+  auto r = seen(saveDocument("x", ".pdf", answering((dir / "absent" / "trace.pdf").string())));
   EXPECT_FALSE(r.saved);
   EXPECT_EQ(r.error.rfind("open ", 0), 0u) << r.error;
   EXPECT_TRUE(listing().empty());
@@ -172,17 +183,17 @@ TEST_F(SaveDocumentTest, MissingFolderFailsAndWritesNothing) {
 TEST_F(SaveDocumentTest, FailedWriteRemovesTheTemporaryFile) {
   // A rename target that is a directory makes the last step fail after the write.
   fs::create_directories(dir / "taken.pdf" / "inside");
-  auto r = saveDocument("x", ".pdf", answering((dir / "taken.pdf").string()));
+  auto r = seen(saveDocument("x", ".pdf", answering((dir / "taken.pdf").string())));
   EXPECT_FALSE(r.saved);
   EXPECT_EQ(r.error.rfind("rename ", 0), 0u) << r.error;
   EXPECT_EQ(listing(), (std::vector<std::string>{"taken.pdf", "taken.pdf/inside"}));
 }
 
 TEST_F(SaveDocumentTest, CancelAndDialogErrorsWriteNothing) {
-  auto cancelled = saveDocument("x", ".pdf", answering(""));
+  auto cancelled = seen(saveDocument("x", ".pdf", answering("")));
   EXPECT_FALSE(cancelled.saved);
   EXPECT_EQ(cancelled.error, "");
-  auto broken = saveDocument("x", ".pdf", [](const SaveRequest&) { return OpenOutcome{"", "dialog failed"}; });
+  auto broken = seen(saveDocument("x", ".pdf", [](const SaveRequest&) { return Chosen(base::unexpected("dialog failed")); }));
   EXPECT_FALSE(broken.saved);
   EXPECT_EQ(broken.error, "dialog failed");
   EXPECT_FALSE(makeSaveDialog(".pdf", nullptr));

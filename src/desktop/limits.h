@@ -1,0 +1,21 @@
+// Limits of the native service, each checked before any work.
+#pragma once
+
+#include <cstddef>
+
+namespace ohmbrook::desktop {
+
+// Nesting of one bridge request: the deepest argument the page sends (lab settings in a list in
+// the envelope) is three levels; anything far deeper is not from the page.
+inline constexpr std::size_t kBridgeDepth = 64;
+
+// Largest energy reading an audit accepts, in kWh: far above any station's lifetime meter.
+inline constexpr double kMaxKwh = 1'000'000'000;
+
+// Requests one firmware comparison takes: the 20,000 lines of the largest capture.
+inline constexpr std::size_t kMaxDelays = 20'000;
+
+// Bridge calls served at once per shell; more wait for a free worker.
+inline constexpr std::size_t kBridgeWorkers = 16;
+
+}  // namespace ohmbrook::desktop
