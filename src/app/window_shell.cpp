@@ -180,6 +180,8 @@ int runWindowShell(const Options& options) {
     base::logError("built-in interface files are missing");
     return 1;
   }
+  // The desktop matches the window to its launcher entry by this name (WM_CLASS, Wayland app id).
+  g_set_prgname(OHMBROOK_APP_ID);
   if (!gtk_init_check(nullptr, nullptr)) {
     base::logError("cannot open the window: no usable display");
     return 1;
