@@ -34,6 +34,8 @@ GtkWindow* newWindow() {
 
 int runWindowShell(const Options& options) {
   if (!builtInFilesPresent()) return 1;
+  // The desktop matches the window to its launcher entry by this name (WM_CLASS, Wayland app id).
+  g_set_prgname(OHMBROOK_APP_ID);
   if (!gtk_init_check(nullptr, nullptr)) {
     base::logError("cannot open the window: no usable display");
     return 1;
