@@ -34,6 +34,7 @@ export function drawSchemaOverview() {
   const check = view.schema;
   $('schemaFilter').textContent = schemaFilterText();
   $('schemaFilter').disabled = !check;
+  $('schemaCount').closest('.counter').toggleAttribute('data-violations', Boolean(check?.invalid));
   if (view.schemaFailed) {
     $('schemaCount').textContent = '—';
     $('schemaBreakdown').textContent = tr('Schema check unavailable.');
