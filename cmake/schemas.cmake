@@ -5,7 +5,8 @@
 find_program(NODE node)
 set(schema_module ${PROJECT_SOURCE_DIR}/ui/schema-validators.js)
 set(schema_package ${PROJECT_SOURCE_DIR}/node_modules/ocpp-rpc/lib/schemas)
-if(NODE AND EXISTS ${schema_package}/ocpp1_6.json AND EXISTS ${PROJECT_SOURCE_DIR}/node_modules/ajv-formats)
+if(NODE AND EXISTS ${schema_package}/ocpp1_6.json AND EXISTS ${PROJECT_SOURCE_DIR}/node_modules/ajv-formats
+   AND EXISTS ${PROJECT_SOURCE_DIR}/node_modules/.package-lock.json)
   add_custom_command(
     OUTPUT ${schema_module}
     COMMAND ${NODE} ${PROJECT_SOURCE_DIR}/tools/make-schemas.mjs ${schema_module}
