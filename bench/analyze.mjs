@@ -1,13 +1,14 @@
 #!/usr/bin/env node
-// Analyser and importer cost against the bare JSON work on the same lines:
-// `node bench/analyze.mjs [runs]`. Ratios, not times, because absolute times
-// on shared machines drift.
+// Analyser and importer cost against the bare JSON work on the same lines, and the schema
+// lens against the analyser: `node bench/analyze.mjs [runs]`. Ratios, not times, because
+// absolute times on shared machines drift.
 import { performance } from 'node:perf_hooks';
 import { analyze, importCapture, maxBytes } from '../ui/analyze.js';
 import { splitFields } from '../ui/analysis/fields.js';
+import { schemaCheck } from '../ui/analysis/schema-lens.js';
 
 const lineCount = 20000;
-const targets = { analyze: 1.6, importCsv: 2.5 };
+const targets = { analyze: 1.6, importCsv: 2.5, schemaLens: 1.0 };
 
 // Deterministic pseudo-random numbers so every run measures the same traffic.
 function random(seed) {
@@ -135,8 +136,12 @@ if (importCapture(csv).length !== rows.length - 1) throw new Error('CSV import l
 
 const a = ratio(() => analyze(jsonl), parseLines, runs);
 const c = ratio(() => importCapture(csv), splitCsv, runs);
+// The capture is OCPP 2.0.1 without a declaration, as the page's built-in examples are.
+const lens = schemaCheck(rows, 'ocpp2.0.1');
+const s = ratio(() => schemaCheck(rows, 'ocpp2.0.1'), () => analyze(jsonl), runs);
 const mib = (n) => (n / 1048576).toFixed(2) + ' MiB';
 const verdict = (value, target) => (value <= target ? 'within' : 'OVER') + ' target ' + target;
 console.log(`capture: ${rows.length} lines, ${mib(jsonl.length)} as envelopes, ${mib(csv.length)} as CSV, ${findings} findings`);
 console.log(`analyze ${a.measured.toFixed(1)} ms / JSON.parse of every line ${a.reference.toFixed(1)} ms = ${a.ratio.toFixed(2)} (${verdict(a.ratio, targets.analyze)})`);
 console.log(`importCapture CSV ${c.measured.toFixed(1)} ms / CSV split + JSON.parse of frame cells ${c.reference.toFixed(1)} ms = ${c.ratio.toFixed(2)} (${verdict(c.ratio, targets.importCsv)})`);
+console.log(`schema lens ${s.measured.toFixed(1)} ms / analyze ${s.reference.toFixed(1)} ms = ${s.ratio.toFixed(2)} (${verdict(s.ratio, targets.schemaLens)}; ${lens.checked} rows checked, ${lens.invalid} with violations)`);

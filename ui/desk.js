@@ -9,6 +9,7 @@ import { bindList } from './inspector/list.js';
 import { bindFiles } from './inspector/open-file.js';
 import { startLanguage } from './inspector/page-language.js';
 import { bindPlayback } from './inspector/playback.js';
+import { bindSchema } from './inspector/schema-view.js';
 import { bindSearchKey } from './inspector/search-key.js';
 import { navigated, selection } from './inspector/selection.js';
 import { show } from './inspector/source.js';
@@ -20,6 +21,7 @@ function bindControls() {
   bindDialog();
   bindList();
   bindDetail();
+  bindSchema();
   bindChart();
   bindPlayback();
   bindFiles();

@@ -88,3 +88,34 @@ test('usage errors exit 2; --help exits 0', () => {
   assert.equal(run('-dash.jsonl').status, 2);
   assert.equal(run('--', '-dash.jsonl').status, 0);
 });
+
+test('--schemas reports each violation by line and fails the run; without it the same file passes', () => {
+  const malformed = fileURLToPath(new URL('../fixtures/schema/malformed-status.jsonl', import.meta.url));
+  const plain = run(malformed);
+  assert.equal(plain.status, 0);
+  assert.equal(plain.stdout, 'No findings in 1 file (6 messages).\n');
+
+  const checked = run('--schemas', malformed);
+  assert.equal(checked.status, 1);
+  assert.equal(checked.stdout, [
+    `${malformed}:3: schema OCPP 1.6 StatusNotification: /connectorId · expected integer · found string`,
+    `${malformed}:3: schema OCPP 1.6 StatusNotification: /status · expected one of Available, Preparing, Charging, SuspendedEVSE, SuspendedEV, Finishing, Reserved, Unavailable, … · found string`,
+    `${malformed}:3: schema OCPP 1.6 StatusNotification: /timestamp · expected an RFC 3339 date-time with time zone · found string`,
+    'No findings in 1 file (6 messages).',
+    'Schema: 1 row with violations, 6 rows checked.', '',
+  ].join('\n'));
+  assert.doesNotMatch(checked.stdout, /Plugged/);
+
+  const [result] = JSON.parse(run('--json', '--schemas', malformed).stdout).files;
+  assert.equal(result.schema.checked, 6);
+  assert.deepEqual(result.schema.rows.map((row) => [row.line, row.schema, row.violations.map((v) => [v.path, v.rule, v.found])]), [
+    [3, 'OCPP 1.6 StatusNotification', [['/connectorId', 'type', 'string'], ['/status', 'enum', 'string'], ['/timestamp', 'format', 'string']]],
+  ]);
+  assert.equal(result.schema.rows[0].violations[1].values.length, 9);
+});
+
+test('--schemas on a capture without a declared protocol passes and says what it could not check', () => {
+  const result = run('--schemas', file('undeclared.jsonl', example('clean')));
+  assert.equal(result.status, 0);
+  assert.match(result.stdout, /\nSchema: no violations, 0 rows checked, 36 not checked \(no declared protocol, no request or no schema\)\.\n$/);
+});

@@ -5,3 +5,6 @@ export const maxLineLength = 65536;
 export const maxDepth = 32;
 export const maxIdLength = 36;
 export const protocols = ['ocpp1.6', 'ocpp2.0.1', 'ocpp2.1'];
+// Violations kept per row: a payload that breaks a schema everywhere stays readable, and the
+// rest is counted.
+export const maxViolations = 16;

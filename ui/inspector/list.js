@@ -3,6 +3,7 @@ import { tr } from '../i18n.js';
 import {
   countFlagged, filterRows, fromText, messageText, pagerText, pageSize, pageStartOf, rttText, utcText,
 } from './rows.js';
+import { isSchemaViolation, schemaFilterText } from './schema-view.js';
 import { navigated, paged, selection } from './selection.js';
 import { $, view } from './view.js';
 
@@ -53,17 +54,20 @@ export function page(target, cause = navigated) {
 
 // Filters and draws the page that holds the target (callers clear the filters first).
 export function refresh(target, cause = navigated) {
-  view.filtered = filterRows(view.data, $('search').value, view.flags);
+  view.filtered = filterRows(view.data, $('search').value, view.schemaOnly ? isSchemaViolation : view.flags);
   view.start = pageStartOf(view.filtered, target);
   $('flags').classList.toggle('active', view.flags);
-  $('all').classList.toggle('active', !view.flags);
+  $('schemaFilter').classList.toggle('active', view.schemaOnly);
+  $('all').classList.toggle('active', !view.flags && !view.schemaOnly);
   $('all').textContent = tr('Messages　') + view.data.length;
   $('flags').textContent = tr('⚠　Flagged　') + countFlagged(view.data);
+  $('schemaFilter').textContent = schemaFilterText();
   page(target, cause);
 }
 
 export function clearFilters() {
   view.flags = false;
+  view.schemaOnly = false;
   $('search').value = '';
 }
 
@@ -103,8 +107,14 @@ export function bindList() {
   selection.subscribe(highlight);
   $('prev').addEventListener('click', () => turn(-pageSize));
   $('next').addEventListener('click', () => turn(pageSize));
-  $('all').addEventListener('click', () => { view.flags = false; refresh(); });
-  $('flags').addEventListener('click', () => { view.flags = true; refresh(); });
+  const filter = (flags, schemaOnly) => {
+    view.flags = flags;
+    view.schemaOnly = schemaOnly;
+    refresh();
+  };
+  $('all').addEventListener('click', () => filter(false, false));
+  $('flags').addEventListener('click', () => filter(true, false));
+  $('schemaFilter').addEventListener('click', () => filter(false, true));
   $('search').addEventListener('input', () => refresh());
   $('rows').addEventListener('keydown', arrowKeys);
 }

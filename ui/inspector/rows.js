@@ -14,15 +14,19 @@ function searchKeysOf(data) {
   return keys;
 }
 
-// Rows with issues (when flaggedOnly) whose name and id contain the query, in capture order.
-export function filterRows(data, query, flaggedOnly) {
+const hasIssues = (row) => row.issues.length > 0;
+
+// Rows that pass `only` and whose name and id contain the query, in capture order. `only` is
+// true for the rows with issues, or a test of (row, index in data), or false for every row.
+export function filterRows(data, query, only) {
   const needle = query.trim().toLowerCase();
-  if (!needle && !flaggedOnly) return data.slice();
+  if (!needle && !only) return data.slice();
   const keys = needle ? searchKeysOf(data) : null;
+  const keep = only === true ? hasIssues : only;
   const kept = [];
   for (let i = 0; i < data.length; i++) {
     const row = data[i];
-    if (flaggedOnly && row.issues.length === 0) continue;
+    if (keep && !keep(row, i)) continue;
     if (needle && !keys[i].includes(needle)) continue;
     kept.push(row);
   }

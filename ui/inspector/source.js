@@ -4,6 +4,7 @@ import { plot, resetPick } from './chart.js';
 import { clearFilters, refresh } from './list.js';
 import { showPlayback } from './playback.js';
 import { protocolLabel } from './protocol.js';
+import { checkSchemas } from './schema-view.js';
 import { navigated } from './selection.js';
 import { updateTitle } from './title.js';
 import { $, setData, view } from './view.js';
@@ -38,6 +39,7 @@ export function show(mode) {
   clearFilters();
   plot();
   refresh(firstToSelect(view.data), navigated);
+  checkSchemas().catch((error) => (globalThis.reportError ?? console.error)(error));
 }
 
 // The lab view hands over its run here; the station's capture is what is listed.

@@ -6,10 +6,13 @@ export const view = {
   index: null, // row → its index in data, built when first asked
   fileData: null, // rows of the opened local file
   fileName: '',
-  labRun: null, // { station, server, live, scenario } once the lab loaded a run
+  labRun: null, // { station, server, live, scenario, protocol } once the lab loaded a run
   modeName: 'gap',
   filtered: [],
   flags: false,
+  schemaOnly: false, // only rows that break their schema (never together with flags)
+  schema: null, // the schema lens's check of data, once it ran
+  schemaFailed: false,
   start: 0,
   reveal: false,
   call: undefined, // Desk by name, only with the bridge
