@@ -7,6 +7,11 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "base/encoding.h"
 #include "net/detail/repeated_error_log.h"
@@ -189,6 +194,72 @@ TEST(HttpServer, ClosesConnectionsBeyondItsBoundAndServesAgainOnceTheyGo) {
   std::string reply;
   for (int i = 0; i < 200 && reply.empty(); ++i) {
     reply = rawExchange(server->port(), request);
+    if (reply.empty()) std::this_thread::sleep_for(10ms);
+  }
+  EXPECT_EQ(statusLine(reply), "HTTP/1.1 200");
+}
+
+// Out of descriptors, the listener waits and logs the error once instead of spinning on it and
+// flooding standard error, and serves again once descriptors come back.
+TEST(HttpServer, BacksOffAndLogsOnceWhileDescriptorsRunOut) {
+  auto server = serving(echoRoutes());
+  ASSERT_TRUE(server);
+  const std::uint16_t port = server->port();
+
+  char logPath[] = "/tmp/ohmbrook-http-log-XXXXXX";
+  int log = ::mkstemp(logPath);
+  ASSERT_GE(log, 0);
+  int savedStderr = ::dup(2);
+  ::dup2(log, 2);
+  rlimit limit{};
+  ::getrlimit(RLIMIT_NOFILE, &limit);
+  rlimit lowered = limit;
+  lowered.rlim_cur = 256;
+  ::setrlimit(RLIMIT_NOFILE, &lowered);
+  std::vector<int> filler;
+  filler.reserve(256);
+  for (int fd; (fd = ::dup(0)) >= 0;) filler.push_back(fd);
+
+  rusage before{};
+  ::getrusage(RUSAGE_SELF, &before);
+  // The peer is a child with its own descriptor table; it allocates nothing after the fork.
+  pid_t child = ::fork();
+  if (child == 0) {
+    for (int fd : filler) ::close(fd);
+    int held[16];
+    for (int& fd : held) fd = connectLoopback(port);
+    timespec second{1, 0};
+    ::nanosleep(&second, nullptr);
+    for (int fd : held) ::close(fd);
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  rusage after{};
+  ::getrusage(RUSAGE_SELF, &after);
+
+  for (int fd : filler) ::close(fd);
+  ::setrlimit(RLIMIT_NOFILE, &limit);
+  ::dup2(savedStderr, 2);
+  ::close(savedStderr);
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+  double cpu = seconds(after.ru_utime) + seconds(after.ru_stime) - seconds(before.ru_utime) - seconds(before.ru_stime);
+
+  std::string logged;
+  char buffer[4096];
+  ::lseek(log, 0, SEEK_SET);
+  for (ssize_t n; (n = ::read(log, buffer, sizeof buffer)) > 0;) logged.append(buffer, static_cast<std::size_t>(n));
+  ::close(log);
+  ::unlink(logPath);
+
+  std::size_t lines = 0;
+  for (auto at = logged.find("Too many open files"); at != std::string::npos; at = logged.find("Too many open files", at + 1))
+    ++lines;
+  EXPECT_EQ(lines, 1u) << logged.substr(0, 400);
+  EXPECT_LT(cpu, 0.5) << "the listener spun for the second the descriptors were gone";
+  std::string reply;
+  for (int i = 0; i < 200 && reply.empty(); ++i) {
+    reply = rawExchange(port, "GET / HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n");
     if (reply.empty()) std::this_thread::sleep_for(10ms);
   }
   EXPECT_EQ(statusLine(reply), "HTTP/1.1 200");
