@@ -202,6 +202,9 @@ TEST(HttpServer, ClosesConnectionsBeyondItsBoundAndServesAgainOnceTheyGo) {
 // Out of descriptors, the listener waits and logs the error once instead of spinning on it and
 // flooding standard error, and serves again once descriptors come back.
 TEST(HttpServer, BacksOffAndLogsOnceWhileDescriptorsRunOut) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers' own checks need free descriptors (a pipe per check)";
+#endif
   auto server = serving(echoRoutes());
   ASSERT_TRUE(server);
   const std::uint16_t port = server->port();
