@@ -6,7 +6,7 @@ import { notJson, parseJson } from './json-values.js';
 
 export const everestStart = /^\d{4}-\d\d-\d\dT.*?: (?:SYS>|ChargePoint>|CentralSystem>)/;
 const header = /^(\d{4}-\d\d-\d\dT[0-9:.]+Z): (SYS>|ChargePoint>CentralSystem|CentralSystem>ChargePoint)\s*(.*)$/s;
-const newConnection = /^(?:Connected|Connecting to|Session logging started)\b/;
+export const newConnection = /^(?:Connected|Connecting to|Session logging started)\b/;
 const system = { number: 0 };
 
 function envelope(message) {
