@@ -11,11 +11,11 @@ const logLine = /^\[([^\]\n]{1,32})\]\s+(?:TRACE|DEBUG|INFO|WARN|ERROR|FATAL)\s+
 // What the service manager puts before each line; the same on every line of one file.
 const journald = /^[A-Z][a-z]{2} [ \d]\d \d\d:\d\d:\d\d (\S+) ([^\s[\]:]+)(?:\[\d+\])?: /;
 const compose = /^([A-Za-z0-9][\w.-]*)\s*\| /;
-// A frame claim: the direction words, a station id, a colon, then what must be a frame.
+// A frame claim (the older library form first, as it too begins with "sent"): the direction words, a station id, a colon, then what must be a frame.
 // Frames may hold any character inside their strings, so "." spans everything.
 const claims = [
-  [/^(?:recv|send|sent)\s/, /^(recv|send|sent)\s+([^:\s]{1,128}):\s*(\[.*\])$/s],
   [/^(?:sent|received) JSON message\s/, /^(sent JSON message to|received JSON message from)\s+([^:\s]{1,128}):\s*(\[.*\])$/s],
+  [/^(?:recv|send|sent)\s/, /^(recv|send|sent)\s+([^:\s]{1,128}):\s*(\[.*\])$/s],
 ];
 
 // evcc plays the central system: what it receives comes from the station.
