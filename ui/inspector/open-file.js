@@ -1,5 +1,5 @@
 // Opening and closing a local capture file.
-import { importCapture } from '../analyze.js';
+import { readCapture } from '../analysis/import.js';
 import { errorMessage, tr } from '../i18n.js';
 import { decodeCapture, sizeMessage, sizeRoute } from './capture-file.js';
 import { note } from './dialog.js';
@@ -25,9 +25,10 @@ export async function openFile(file) {
     }
     if (route === 'refuse') throw new Error(sizeMessage);
     const text = decodeCapture(new Uint8Array(await file.arrayBuffer()));
-    const rows = importCapture(text);
+    const { rows, passed } = readCapture(text);
     if (ticket !== opening) return;
     view.fileData = rows;
+    view.filePassed = passed;
     view.fileName = file.name;
     $('loaded').textContent = file.name;
     $('local').hidden = false;
@@ -39,6 +40,7 @@ export async function openFile(file) {
 
 export function closeFile() {
   view.fileData = null;
+  view.filePassed = null;
   view.fileName = '';
   view.call?.('Desk.ArchiveClear').catch(() => {});
   $('local').hidden = true;
