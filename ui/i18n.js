@@ -182,6 +182,9 @@ export const messages = {
     'ヘッダーに読み取り可能な列名がありません。時刻: ts、time、timestamp／方向: from、source、direction／フレーム: frame、message、payload、ocpp。',
     '表头中没有可用于读取表格的列名。时间：ts、time 或 timestamp；方向：from、source 或 direction；报文帧：frame、message、payload 或 ocpp。',
   ],
+  'Open one connection of the file, with its line numbers kept:': ['Откройте одно подключение из файла, номера строк сохранятся:', 'Eine Verbindung der Datei öffnen, mit ihren Zeilennummern:', 'Abrir una conexión del archivo, con sus números de línea:', '接続を 1 つ選んで開きます（行番号はそのまま）', '打开文件中的一个连接（保留行号）'],
+  'Connection ': ['Подключение ', 'Verbindung ', 'Conexión ', '接続 ', '连接 '],
+  ' · lines ': [' · строки ', ' · Zeilen ', ' · líneas ', ' · 行 ', ' · 行 '],
   'Lines passed over: ': ['Пропущено строк: ', 'Übersprungene Zeilen: ', 'Líneas omitidas: ', 'スキップした行：', '跳过的行：'],
   ', first on line ': [', первая — строка ', ', erste in Zeile ', ', la primera en la línea ', '、最初の行番号：', '，首行行号：'],
 

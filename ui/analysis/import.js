@@ -47,12 +47,19 @@ function chooseLayout(lines, first) {
   return ['unknown', () => whole(analyzeLines(lines))];
 }
 
+// Only the lines of `range` ({ first, last }, numbers from 1), the others read as blank, so
+// that one connection of a file opens with the numbers it has in the whole file.
+function within(lines, range) {
+  if (range === undefined) return lines;
+  return lines.map((line, i) => (i + 1 >= range.first && i + 1 <= range.last ? line : ''));
+}
+
 // Any supported log layout to rows, with the layout it was read as and the source lines
 // it passed over; every source line keeps its number so findings point into the user's
 // file. A refusal carries the layout's name and the start of the line it names.
-export function readCapture(text) {
+export function readCapture(text, range) {
   if (typeof text !== 'string' || text.length === 0 || text.length > maxBytes) return whole(analyze(text));
-  const lines = captureLines(text);
+  const lines = within(captureLines(text), range);
   const [layout, read] = chooseLayout(lines, firstContentLine(lines));
   try {
     return { ...read(), layout: layoutNames[layout] };
