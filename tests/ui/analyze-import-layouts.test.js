@@ -146,3 +146,18 @@ test('a refusal names the layout and shows the safe start of the line it names',
   assert.equal(refusal('plain words').layout, 'no known layout');
   assert.equal(refusal('😀'.repeat(130)).excerpt, '😀'.repeat(119) + '…');
 });
+
+test('an EVerest log appended to across connections opens one connection at a time', () => {
+  const text = read('import-refused', 'everest-reconnect.log');
+  let connections;
+  assert.throws(() => readCapture(text), (error) => {
+    connections = error.connections;
+    return error.message === 'Line 7 · Invalid EVerest log or multiple connections.';
+  });
+  assert.deepEqual(connections, [{ first: 1, last: 6 }, { first: 7, last: 12 }]);
+  const lines = connections.map((range) => readCapture(text, range).rows.map((row) => [row.line, row.name]));
+  assert.deepEqual(lines, [[[2, 'Heartbeat'], [4, 'Heartbeat']], [[8, 'BootNotification'], [10, 'BootNotification']]]);
+  // Two notes of one reconnect ("connecting", then "connected") open one connection, not two.
+  const twice = text.replace('2026-06-17T06:20:31.000Z: ChargePoint', '2026-06-17T06:20:30.500Z: SYS>  Connected\n2026-06-17T06:20:31.000Z: ChargePoint');
+  assert.throws(() => readCapture(twice), (error) => error.connections.length === 2 && error.connections[1].first === 7);
+});
