@@ -161,3 +161,17 @@ test('an EVerest log appended to across connections opens one connection at a ti
   const twice = text.replace('2026-06-17T06:20:31.000Z: ChargePoint', '2026-06-17T06:20:30.500Z: SYS>  Connected\n2026-06-17T06:20:31.000Z: ChargePoint');
   assert.throws(() => readCapture(twice), (error) => error.connections.length === 2 && error.connections[1].first === 7);
 });
+
+test('a first line with commas and quotes in it is still read as the log it is', () => {
+  const cases = [
+    ['Jun 17 08:12:02 garage evcc[1234]: [ocpp  ] TRACE 2026/06/17 08:12:02 recv CP-017: [2,"1","Heartbeat",{"a":"b"}]', 'evcc TRACE log'],
+    ['2026-06-17 08:12:02.250 DEBUG (MainThread) [ocpp] CP-017: receive message [2,"1","Heartbeat",{"a":"b"}]', 'Home Assistant OCPP log'],
+    ['<tr><td>2026-06-17T06:12:02.120Z</td><td>ChargePoint&gt;CentralSystem</td><td><pre>[2,"1","Heartbeat",{"a":"b"}]</pre></td></tr>', 'EVerest HTML session log'],
+  ];
+  for (const [line, layout] of cases) {
+    const read = readCapture(line);
+    assert.deepEqual([read.layout, read.rows.map((row) => row.name)], [layout, ['Heartbeat']], layout);
+  }
+  // A header that breaks the field rules and fits no log is refused as a table, as before.
+  assert.deepEqual(Object.values(refusal('a,"b"c\n1,2')).slice(0, 2), [`Line 1 · ${frameText}`, 'delimited table']);
+});

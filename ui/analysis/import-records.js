@@ -132,13 +132,13 @@ function headerNames(line, separator, number) {
   return names;
 }
 
-// True when the table's header line names a column it could be read by; a header that
-// breaks the field rules is left to the table reader, which refuses it.
-export function readableHeader(line, separator) {
+// What a table's header line is: 'readable' when it names a column the table could be read
+// by, 'unreadable' when it names none, 'broken' when it breaks the field rules.
+export function headerKind(line, separator) {
   try {
-    return namesReadableColumn(splitFields(line, separator, 0));
+    return namesReadableColumn(splitFields(line, separator, 0)) ? 'readable' : 'unreadable';
   } catch (error) {
-    if (error instanceof CaptureError) return true;
+    if (error instanceof CaptureError) return 'broken';
     throw error;
   }
 }

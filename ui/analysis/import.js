@@ -7,7 +7,7 @@ import { importPrefixed, prefixedLine } from './import-lines.js';
 import { everestStart, importEverest } from './import-everest.js';
 import { htmlStart, importEverestHtml } from './import-everest-html.js';
 import { importHomeAssistant, isHomeAssistantLog } from './import-home-assistant.js';
-import { importRecords, readableHeader } from './import-records.js';
+import { headerKind, importRecords } from './import-records.js';
 import { tableSeparator } from './fields.js';
 import { lineExcerpt } from './line-excerpt.js';
 
@@ -27,8 +27,9 @@ export const layoutNames = {
 const whole = (rows) => ({ rows, passed: null });
 
 // The layout, chosen by the first non-blank line in a fixed order. The layouts after a table
-// that names its columns are the ones whose files every earlier rule refused, so adding
-// them changed how no file that opened before is read.
+// that names its columns are tried only on files that every earlier rule refused, so they
+// change how no file that opened before is read; a header that breaks the field rules is
+// still refused as a table when none of them fits.
 function chooseLayout(lines, first) {
   if (first === -1) return ['bare', () => whole(analyzeLines(lines))];
   const head = lines[first];
@@ -39,11 +40,14 @@ function chooseLayout(lines, first) {
   if (prefixedLine.test(head)) return ['prefixed', () => whole(importPrefixed(lines))];
   if (start.startsWith('{')) return ['records', () => whole(importRecords(lines, first, null))];
   const separator = tableSeparator(head);
-  if (separator !== null && readableHeader(head, separator)) return ['table', () => whole(importRecords(lines, first, separator))];
+  const header = separator === null ? null : headerKind(head, separator);
+  const table = ['table', () => whole(importRecords(lines, first, separator))];
+  if (header === 'readable') return table;
   if (isEvccLog(head, true)) return ['evcc', () => importEvcc(lines, first)];
   if (isHomeAssistantLog(head)) return ['homeAssistant', () => importHomeAssistant(lines, first)];
   if (htmlStart.test(head)) return ['everestHtml', () => whole(importEverestHtml(lines))];
-  if (separator !== null) return ['table', () => fail(frameMessage, first + 1, tableHeaderHint)];
+  if (header === 'broken') return table;
+  if (header === 'unreadable') return ['table', () => fail(frameMessage, first + 1, tableHeaderHint)];
   return ['unknown', () => whole(analyzeLines(lines))];
 }
 
