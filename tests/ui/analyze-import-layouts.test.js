@@ -175,3 +175,28 @@ test('a first line with commas and quotes in it is still read as the log it is',
   // A header that breaks the field rules and fits no log is refused as a table, as before.
   assert.deepEqual(Object.values(refusal('a,"b"c\n1,2')).slice(0, 2), [`Line 1 · ${frameText}`, 'delimited table']);
 });
+
+test('mangled logs of every layout open or are refused with a line, never crash the reader', () => {
+  const texts = ['import', 'import-refused'].flatMap((dir) =>
+    readdirSync(new URL(`../fixtures/${dir}/`, import.meta.url)).map((name) => read(dir, name)));
+  const pieces = ['\n', '"', ',', '\t', '[', ']', '{', '<tr>', '</tr>', '<pre>', '</pre>', ':', '|', '&quot;',
+    '\u202e', 'SYS>  Connected', 'recv ', 'sent JSON message to '];
+  let seed = 7;
+  const next = (n) => {
+    seed = (seed * 1103515245 + 12345) >>> 0;
+    return seed % n;
+  };
+  for (let i = 0; i < 3000; i++) {
+    let text = texts[next(texts.length)];
+    for (let k = 0; k <= next(3); k++) {
+      const at = next(text.length + 1);
+      text = next(2) === 0 ? text.slice(0, at) + pieces[next(pieces.length)] + text.slice(at) : text.slice(0, at) + text.slice(at + 1 + next(8));
+    }
+    try {
+      assert.ok(Array.isArray(readCapture(text).rows));
+    } catch (error) {
+      assert.equal(error.name, 'CaptureError', `${error.stack}\n${JSON.stringify(text)}`);
+      if (error.line !== undefined) assert.ok(typeof error.excerpt === 'string' && typeof error.layout === 'string', error.message);
+    }
+  }
+});
