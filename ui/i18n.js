@@ -163,6 +163,31 @@ export const messages = {
   'expected a multiple of ': ['ожидается кратное ', 'erwartet ein Vielfaches von ', 'se esperaba un múltiplo de ', '次の値の倍数が必要: ', '应为此数的倍数 '],
   'breaks the rule ': ['нарушает правило ', 'verletzt die Regel ', 'incumple la regla ', '違反した規則: ', '违反规则 '],
 
+  // how an imported file was read
+  'Read as ': ['Прочитано как ', 'Gelesen als ', 'Leído como ', '読み取り形式：', '读取格式：'],
+  'Start of the line: ': ['Начало строки: ', 'Zeilenanfang: ', 'Inicio de la línea: ', '行の先頭：', '行首：'],
+  'evcc TRACE log': ['журнал TRACE evcc', 'evcc-TRACE-Log', 'registro TRACE de evcc', 'evcc の TRACE ログ', 'evcc TRACE 日志'],
+  'OCPP frames, one per line': ['фреймы OCPP, по одному в строке', 'OCPP-Frames, einer je Zeile', 'tramas OCPP, una por línea', 'OCPP フレーム（1 行に 1 つ）', 'OCPP 报文帧（每行一个）'],
+  'EVerest session log': ['журнал сессии EVerest', 'EVerest-Sitzungslog', 'registro de sesión de EVerest', 'EVerest セッションログ', 'EVerest 会话日志'],
+  'EVerest HTML session log': ['HTML-журнал сессии EVerest', 'EVerest-Sitzungslog (HTML)', 'registro de sesión HTML de EVerest', 'EVerest HTML セッションログ', 'EVerest HTML 会话日志'],
+  'station-prefixed frames': ['фреймы с префиксом станции', 'Frames mit Stationspräfix', 'tramas con prefijo de estación', 'ステーション ID 付きフレーム', '带充电桩前缀的报文帧'],
+  'JSON records': ['записи JSON', 'JSON-Datensätze', 'registros JSON', 'JSON レコード', 'JSON 记录'],
+  'delimited table': ['таблица с разделителями', 'Tabelle mit Trennzeichen', 'tabla delimitada', '区切り文字付きの表', '分隔符表格'],
+  'Home Assistant OCPP log': ['журнал OCPP Home Assistant', 'OCPP-Log von Home Assistant', 'registro OCPP de Home Assistant', 'Home Assistant の OCPP ログ', 'Home Assistant OCPP 日志'],
+  'no known layout': ['неизвестная структура', 'kein bekanntes Format', 'ningún formato conocido', '既知の形式なし', '无已知格式'],
+  'The header names no column this table could be read by. Time: ts, time or timestamp; direction: from, source or direction; frame: frame, message, payload or ocpp.': [
+    'В заголовке нет ни одного столбца, по которому можно прочитать таблицу. Время: ts, time или timestamp; направление: from, source или direction; фрейм: frame, message, payload или ocpp.',
+    'Die Kopfzeile nennt keine Spalte, nach der sich die Tabelle lesen lässt. Zeit: ts, time oder timestamp; Richtung: from, source oder direction; Frame: frame, message, payload oder ocpp.',
+    'El encabezado no nombra ninguna columna con la que leer la tabla. Hora: ts, time o timestamp; dirección: from, source o direction; trama: frame, message, payload u ocpp.',
+    'ヘッダーに読み取り可能な列名がありません。時刻: ts、time、timestamp／方向: from、source、direction／フレーム: frame、message、payload、ocpp。',
+    '表头中没有可用于读取表格的列名。时间：ts、time 或 timestamp；方向：from、source 或 direction；报文帧：frame、message、payload 或 ocpp。',
+  ],
+  'Open one connection of the file, with its line numbers kept:': ['Откройте одно подключение из файла, номера строк сохранятся:', 'Eine Verbindung der Datei öffnen, mit ihren Zeilennummern:', 'Abrir una conexión del archivo, con sus números de línea:', '接続を 1 つ選んで開きます（行番号はそのまま）', '打开文件中的一个连接（保留行号）'],
+  'Connection ': ['Подключение ', 'Verbindung ', 'Conexión ', '接続 ', '连接 '],
+  ' · lines ': [' · строки ', ' · Zeilen ', ' · líneas ', ' · 行 ', ' · 行 '],
+  'Lines passed over: ': ['Пропущено строк: ', 'Übersprungene Zeilen: ', 'Líneas omitidas: ', 'スキップした行：', '跳过的行：'],
+  ', first on line ': [', первая — строка ', ', erste in Zeile ', ', la primera en la línea ', '、最初の行番号：', '，首行行号：'],
+
   // session issue labels
   'Missing start': ['Нет начала', 'Beginn fehlt', 'Falta el inicio', '開始がありません', '缺少开始'],
   'Missing end': ['Нет завершения', 'Ende fehlt', 'Falta el final', '終了がありません', '缺少结束'],
@@ -190,6 +215,16 @@ export function tr(text) {
   return messages[text][index];
 }
 
+// What the importer adds to a refused line, each on a line of its own: the layout the file
+// was read as, the start of the line (already cut short and made safe), and a hint.
+function importContext(error) {
+  const context = [];
+  if (typeof error?.layout === 'string') context.push(tr('Read as ') + tr(error.layout));
+  if (typeof error?.excerpt === 'string') context.push(tr('Start of the line: ') + error.excerpt);
+  if (typeof error?.hint === 'string') context.push(tr(error.hint));
+  return context;
+}
+
 const standardTail = ' · Expected an OCPP JSON frame or a timestamped envelope.';
 
 // The text for a failed open or comparison. A line error keeps only its number: every layout's
@@ -197,7 +232,7 @@ const standardTail = ' · Expected an OCPP JSON frame or a timestamped envelope.
 export function errorMessage(error) {
   const message = String(error?.message ?? error ?? '');
   const line = /^Line (\d+)/.exec(message);
-  if (line) return tr('Line ') + line[1] + tr(standardTail);
+  if (line) return [tr('Line ') + line[1] + tr(standardTail), ...importContext(error)].join('\n');
   if (Object.hasOwn(messages, message)) return tr(message);
   return tr('Check the file format and UTF-8 encoding.');
 }

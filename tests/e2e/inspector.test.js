@@ -152,10 +152,11 @@ for (const [mode, address] of Object.entries(modes)) {
       const { page } = tab;
       const cases = [
         ['bad-utf8.jsonl', Buffer.from([0x5b, 0x32, 0x2c, 0x22, 0xff, 0x22, 0x5d, 0x0a]), 'Check the file format and UTF-8 encoding.'],
-        ['bad-line.jsonl', null, 'Line 3 · Expected an OCPP JSON frame or a timestamped envelope.'],
+        ['bad-line.jsonl', null, 'Line 3 · Expected an OCPP JSON frame or a timestamped envelope.\nRead as OCPP frames, one per line\nStart of the line: [2,"2","Heartbeat"]'],
         ['empty.jsonl', '', 'Choose a non-empty capture up to 8 MiB.'],
         // The importer's own wording ("Expected one station.") reads as the standard text.
-        ['two-stations.txt', 'CP-017: [2,"1","Heartbeat",{}]\nCP-018: [3,"1",{}]\n', 'Line 2 · Expected an OCPP JSON frame or a timestamped envelope.'],
+        ['two-stations.txt', 'CP-017: [2,"1","Heartbeat",{}]\nCP-018: [3,"1",{}]\n',
+          'Line 2 · Expected an OCPP JSON frame or a timestamped envelope.\nRead as station-prefixed frames\nStart of the line: CP-018: [3,"1",{}]'],
       ];
       if (mode === 'browser') {
         cases.push(['big.jsonl', Buffer.alloc(8388609, 0x20), 'Limit 8 MiB per capture.']);

@@ -86,15 +86,16 @@ test('JSON records map their members by role, direction word and protocol', () =
 });
 
 test('broken records fail their line', () => {
-  const record = (fields) => JSON.stringify({ ts: '2026-11-17T08:40:00Z', from: 'station', frame: [2, '1', 'Heartbeat', {}], ...fields });
+  // Records in their own member names: the record rules hold for them in full.
+  const record = (fields) => JSON.stringify({ time: '2026-11-17T08:40:00Z', source: 'cp', message: [2, '1', 'Heartbeat', {}], ...fields });
   const structured = (fields) => JSON.stringify({ schemaVersion: '1.0', transport: 'json', direction: 'cp-to-csms', messageType: 'CALL', messageId: '9', action: 'Heartbeat', payload: {}, timestamp: '2026-11-17T08:40:00Z', ...fields });
   const cases = [
-    ['two time members', [record({ time: '2026-11-17T08:40:00Z' })], 1],
-    ['two frame members in any case', [record({ Message: [2, '2', 'Heartbeat', {}] })], 1],
-    ['unknown direction word', [record({ from: 'vehicle' })], 1],
-    ['time not text', [record({ ts: 1794904800000 })], 1],
-    ['frame not an array', [record({ frame: { kind: 2 } })], 1],
-    ['frame text not JSON', [record({ frame: '[2,"1"' })], 1],
+    ['two time members', [record({ ts: '2026-11-17T08:40:00Z' })], 1],
+    ['two frame members in any case', [record({ Frame: [2, '2', 'Heartbeat', {}] })], 1],
+    ['unknown direction word', [record({ source: 'vehicle' })], 1],
+    ['time not text', [record({ time: 1794904800000 })], 1],
+    ['frame not an array', [record({ message: { kind: 2 } })], 1],
+    ['frame text not JSON', [record({ message: '[2,"1"' })], 1],
     ['number that JSON cannot hold', ['{"ts":"2026-11-17T08:40:00Z","from":"station","frame":[2,"1","DataTransfer",{"x":1e400}]}'], 1],
     ['number too long for JSON', [`{"ts":"2026-11-17T08:40:00Z","from":"station","frame":[2,"1","DataTransfer",{"x":${'9'.repeat(310)}}]}`], 1],
     ['unknown protocol in a member named ocpp', [record({ ocpp: 'ocpp9' })], 1],
@@ -111,7 +112,7 @@ test('broken records fail their line', () => {
     ['unknown direction', [structured({ direction: 'station' })], 1],
     ['unknown message type', [structured({ messageType: 'RESULT' })], 1],
     ['unknown OCPP version', [structured({ ocppVersion: '1.5' })], 1],
-    ['too deep for the frame', [record({ frame: JSON.parse('[2,"1","DataTransfer",{"x":' + '['.repeat(40) + ']'.repeat(40) + '}]') })], 1],
+    ['too deep for the frame', [record({ message: JSON.parse('[2,"1","DataTransfer",{"x":' + '['.repeat(40) + ']'.repeat(40) + '}]') })], 1],
   ];
   for (const [name, lines, line] of cases) assert.throws(() => importCapture(lines.join('\n')), frameFailure(line), name);
 });

@@ -7,6 +7,8 @@ import { fileURLToPath } from 'node:url';
 import { errorMessage, messages, setLanguage, tr } from '../../ui/i18n.js';
 import { formatHelp } from '../../ui/inspector/help.js';
 import { exampleTitles, scenarioLabels } from '../../ui/inspector/title.js';
+import { layoutNames } from '../../ui/analysis/import.js';
+import { tableHeaderHint } from '../../ui/analysis/messages.js';
 
 const ui = fileURLToPath(new URL('../../ui/', import.meta.url));
 
@@ -75,7 +77,7 @@ test('every literal passed to tr anywhere in ui/ has an entry', () => {
 test('the page texts and the run-time keys have entries', () => {
   for (const text of pageTexts()) if (!untranslated.has(text)) assertTranslated(text, 'index.html');
   const dynamic = [...Object.values(exampleTitles), ...Object.values(scenarioLabels), formatHelp,
-    ...issueLabels, ...sessionLabels, ...failureMessages];
+    ...issueLabels, ...sessionLabels, ...failureMessages, ...Object.values(layoutNames), tableHeaderHint];
   for (const key of dynamic) assertTranslated(key, 'run-time key');
 });
 
@@ -104,5 +106,8 @@ test('errorMessage keeps the line number with the standard reason and names othe
   for (const [message, shown] of cases) assert.equal(errorMessage(new Error(message)), shown, message);
   setLanguage('ja');
   assert.equal(errorMessage(new Error('Line 7 · x')), '行 7 · OCPP JSON フレームまたはタイムスタンプ付きエンベロープが必要です。');
+  // A refusal from the importer adds the layout, the line's start and any hint below, translated.
+  const refused = Object.assign(new Error('Line 1 · x'), { layout: 'delimited table', excerpt: 'when;who', hint: tableHeaderHint });
+  assert.deepEqual(errorMessage(refused).split('\n').slice(1), ['読み取り形式：区切り文字付きの表', '行の先頭：when;who', tr(tableHeaderHint)]);
   setLanguage('en');
 });

@@ -6,8 +6,36 @@ import { notJson, parseJson } from './json-values.js';
 
 export const everestStart = /^\d{4}-\d\d-\d\dT.*?: (?:SYS>|ChargePoint>|CentralSystem>)/;
 const header = /^(\d{4}-\d\d-\d\dT[0-9:.]+Z): (SYS>|ChargePoint>CentralSystem|CentralSystem>ChargePoint)\s*(.*)$/s;
-const newConnection = /^(?:Connected|Connecting to|Session logging started)\b/;
+export const newConnection = /^(?:Connected|Connecting to|Session logging started)\b/;
 const system = { number: 0 };
+
+// Where each connection of an appended file begins: at its first line, and at every
+// "connected" note that follows a message of the connection before.
+export function connectionRanges(lines) {
+  const starts = [1];
+  let seenMessage = false;
+  for (let i = 0; i < lines.length; i++) {
+    const m = lines[i].length > maxLineLength ? null : header.exec(lines[i]);
+    if (m === null) continue;
+    if (m[2] !== 'SYS>') seenMessage = true;
+    else if (seenMessage && newConnection.test(m[3])) {
+      starts.push(i + 1);
+      seenMessage = false;
+    }
+  }
+  return starts.map((first, k) => ({ first, last: k + 1 < starts.length ? starts[k + 1] - 1 : lines.length }));
+}
+
+// A file appended to across connections is refused as a whole, and says where each
+// connection lies so that one of them can be opened on its own.
+function failConnections(lines, number) {
+  try {
+    fail(everestMessage, number);
+  } catch (error) {
+    error.connections = connectionRanges(lines);
+    throw error;
+  }
+}
 
 function envelope(message) {
   const text = message.parts.join(' ').trim();
@@ -37,7 +65,7 @@ export function importEverest(lines) {
     }
     close();
     if (m[2] === 'SYS>') {
-      if (seenMessage && newConnection.test(m[3])) fail(everestMessage, number);
+      if (seenMessage && newConnection.test(m[3])) failConnections(lines, number);
       current = system;
     } else {
       seenMessage = true;

@@ -1,11 +1,9 @@
 import { maxLineLength } from './limits.js';
-import { evccMessage, fail, stationMessage } from './messages.js';
+import { fail, stationMessage } from './messages.js';
 import { isBlank } from './lines.js';
 import { analyzeLines } from './analyzer.js';
 
 // Frames may hold any character inside their strings, so "." spans everything.
-export const evccStart = /^\[ocpp\s*\]\s+TRACE\s/;
-const evccLine = /^\[ocpp\s*\]\s+TRACE\s+\d{4}\/\d\d\/\d\d \d\d:\d\d:\d\d(?:\.\d+)?\s+(recv|send)\s+([^:\s]{1,128}):\s*(\[.*\])$/s;
 export const prefixedLine = /^([^:\s]{1,128})\s*:\s*(\[.*\])\s*$/s;
 
 // Walks the lines of one station's log; `read(line)` gives [station, frame
@@ -24,16 +22,6 @@ function stationFrames(lines, message, read) {
     directions[i] = parts[2];
   }
   return { output, directions };
-}
-
-// evcc plays the central system: what it receives comes from the station.
-// Its wall-clock times carry no offset and whole seconds only, so they are dropped.
-export function importEvcc(lines) {
-  const { output, directions } = stationFrames(lines, evccMessage, (line) => {
-    const m = evccLine.exec(line.trim());
-    return m === null ? null : [m[2], m[3], m[1] === 'recv' ? 'station' : 'server'];
-  });
-  return analyzeLines(output, directions);
 }
 
 export function importPrefixed(lines) {

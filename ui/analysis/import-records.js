@@ -1,8 +1,8 @@
 import { maxLineLength } from './limits.js';
-import { fail, frameMessage } from './messages.js';
+import { CaptureError, fail, frameMessage } from './messages.js';
 import { isBlank } from './lines.js';
 import { splitFields } from './fields.js';
-import { isEnvelope, recordRoles } from './record-roles.js';
+import { isEnvelope, namesReadableColumn, recordRoles } from './record-roles.js';
 import { isStructured, structuredRoles } from './structured-record.js';
 import { writable } from './writable-json.js';
 import { analyzeLines } from './analyzer.js';
@@ -19,9 +19,7 @@ function bad(number) {
   fail(frameMessage, number);
 }
 
-function jsonRecord(line, number) {
-  const record = parseJson(line);
-  if (typeof record !== 'object' || record === null || Array.isArray(record)) bad(number);
+function jsonRecord(record, number) {
   if (isStructured((name) => Object.hasOwn(record, name))) {
     return structuredRoles((name) => (Object.hasOwn(record, name) ? record[name] : undefined), number);
   }
@@ -104,11 +102,45 @@ function envelopeLine(entry, line, number, file) {
   return new ParsedLine(value, lineLength(line, entry.time, from, frame, entry.protocol), frame.text ?? line);
 }
 
+// What the analyser would read as an envelope line (it checks the rest itself).
+function readsAsEnvelope(record) {
+  return typeof record.ts === 'string' && (record.from === 'station' || record.from === 'server') && Array.isArray(record.frame);
+}
+
+// A record the record rules refuse may still be an envelope line that another tool wrote
+// with a member of its own or a protocol value of its own: the analyser reads those, so
+// they open here too, with the file's station left as the records fixed it.
+function jsonLine(line, number, file) {
+  const record = parseJson(line);
+  if (typeof record !== 'object' || record === null || Array.isArray(record)) bad(number);
+  const bound = { ...file };
+  try {
+    return envelopeLine(jsonRecord(record, number), line, number, file);
+  } catch (error) {
+    if (!(error instanceof CaptureError) || !readsAsEnvelope(record)) throw error;
+    Object.assign(file, bound);
+    if (!writable(record.frame, line)) bad(number);
+    // The line is read as it stands, and it is within the line limit already.
+    return new ParsedLine(record, () => 0, line);
+  }
+}
+
 function headerNames(line, separator, number) {
   if (line.length > maxLineLength) bad(number);
   const names = splitFields(line, separator, number);
   if (names.length > maxColumns || new Set(names).size !== names.length) bad(number);
   return names;
+}
+
+// What a table's header line is: 'readable' when it names a column the table could be read
+// by, 'unreadable' when it names none, 'broken' when it breaks the field rules.
+export function headerKind(line, separator) {
+  try {
+    return namesReadableColumn(splitFields(line, separator, 0)) ? 'readable' : 'unreadable';
+  } catch (error) {
+    if (error instanceof CaptureError) return 'broken';
+    throw error;
+  }
 }
 
 // JSON records (no separator) or a delimited table whose first non-blank
@@ -122,8 +154,7 @@ export function importRecords(lines, first, separator) {
     if (isBlank(line)) continue;
     const number = i + 1;
     if (line.length > maxLineLength) bad(number);
-    const entry = names === null ? jsonRecord(line, number) : tableRecord(names, line, separator, number);
-    output[i] = envelopeLine(entry, line, number, file);
+    output[i] = names === null ? jsonLine(line, number, file) : envelopeLine(tableRecord(names, line, separator, number), line, number, file);
   }
   return analyzeLines(output);
 }

@@ -1,26 +1,81 @@
 import { maxBytes } from './limits.js';
 import { captureLines, firstContentLine } from './lines.js';
 import { analyze, analyzeLines } from './analyzer.js';
-import { evccStart, importEvcc, importPrefixed, prefixedLine } from './import-lines.js';
+import { CaptureError, fail, frameMessage, tableHeaderHint } from './messages.js';
+import { evccStart, importEvcc, isEvccLog } from './import-evcc.js';
+import { importPrefixed, prefixedLine } from './import-lines.js';
 import { everestStart, importEverest } from './import-everest.js';
-import { importRecords } from './import-records.js';
+import { htmlStart, importEverestHtml } from './import-everest-html.js';
+import { importHomeAssistant, isHomeAssistantLog } from './import-home-assistant.js';
+import { headerKind, importRecords } from './import-records.js';
 import { tableSeparator } from './fields.js';
+import { lineExcerpt } from './line-excerpt.js';
 
-// Any supported log layout to rows, chosen by the first non-blank line; every
-// source line keeps its number so findings point into the user's file. The text is split once.
-export function importCapture(text) {
-  if (typeof text !== 'string' || text.length === 0 || text.length > maxBytes) return analyze(text);
-  const lines = captureLines(text);
-  const first = firstContentLine(lines);
-  if (first === -1) return analyzeLines(lines);
+// The names a refusal gives for the layout a file was read as (translation keys).
+export const layoutNames = {
+  evcc: 'evcc TRACE log',
+  bare: 'OCPP frames, one per line',
+  everest: 'EVerest session log',
+  everestHtml: 'EVerest HTML session log',
+  prefixed: 'station-prefixed frames',
+  records: 'JSON records',
+  table: 'delimited table',
+  homeAssistant: 'Home Assistant OCPP log',
+  unknown: 'no known layout',
+};
+
+const whole = (rows) => ({ rows, passed: null });
+
+// The layout, chosen by the first non-blank line in a fixed order. The layouts after a table
+// that names its columns are tried only on files that every earlier rule refused, so they
+// change how no file that opened before is read; a header that breaks the field rules is
+// still refused as a table when none of them fits.
+function chooseLayout(lines, first) {
+  if (first === -1) return ['bare', () => whole(analyzeLines(lines))];
   const head = lines[first];
   const start = head.trimStart();
-  if (evccStart.test(head.trim())) return importEvcc(lines);
-  if (start.startsWith('[')) return analyzeLines(lines);
-  if (everestStart.test(head)) return importEverest(lines);
-  if (prefixedLine.test(head)) return importPrefixed(lines);
-  if (start.startsWith('{')) return importRecords(lines, first, null);
+  if (evccStart.test(head.trim()) || isEvccLog(head, false)) return ['evcc', () => importEvcc(lines, first)];
+  if (start.startsWith('[')) return ['bare', () => whole(analyzeLines(lines))];
+  if (everestStart.test(head)) return ['everest', () => whole(importEverest(lines))];
+  if (prefixedLine.test(head)) return ['prefixed', () => whole(importPrefixed(lines))];
+  if (start.startsWith('{')) return ['records', () => whole(importRecords(lines, first, null))];
   const separator = tableSeparator(head);
-  if (separator !== null) return importRecords(lines, first, separator);
-  return analyzeLines(lines);
+  const header = separator === null ? null : headerKind(head, separator);
+  const table = ['table', () => whole(importRecords(lines, first, separator))];
+  if (header === 'readable') return table;
+  if (isEvccLog(head, true)) return ['evcc', () => importEvcc(lines, first)];
+  if (isHomeAssistantLog(head)) return ['homeAssistant', () => importHomeAssistant(lines, first)];
+  if (htmlStart.test(head)) return ['everestHtml', () => whole(importEverestHtml(lines))];
+  if (header === 'broken') return table;
+  if (header === 'unreadable') return ['table', () => fail(frameMessage, first + 1, tableHeaderHint)];
+  return ['unknown', () => whole(analyzeLines(lines))];
+}
+
+// Only the lines of `range` ({ first, last }, numbers from 1), the others read as blank, so
+// that one connection of a file opens with the numbers it has in the whole file.
+function within(lines, range) {
+  if (range === undefined) return lines;
+  return lines.map((line, i) => (i + 1 >= range.first && i + 1 <= range.last ? line : ''));
+}
+
+// Any supported log layout to rows, with the layout it was read as and the source lines
+// it passed over; every source line keeps its number so findings point into the user's
+// file. A refusal carries the layout's name and the start of the line it names.
+export function readCapture(text, range) {
+  if (typeof text !== 'string' || text.length === 0 || text.length > maxBytes) return whole(analyze(text));
+  const lines = within(captureLines(text), range);
+  const [layout, read] = chooseLayout(lines, firstContentLine(lines));
+  try {
+    return { ...read(), layout: layoutNames[layout] };
+  } catch (error) {
+    if (error instanceof CaptureError) {
+      error.layout = layoutNames[layout];
+      if (error.line !== undefined) error.excerpt = lineExcerpt(lines[error.line - 1]);
+    }
+    throw error;
+  }
+}
+
+export function importCapture(text) {
+  return readCapture(text).rows;
 }

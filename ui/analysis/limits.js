@@ -3,6 +3,8 @@ export const maxBytes = 8388608;
 export const maxLines = 20000;
 export const maxLineLength = 65536;
 export const maxDepth = 32;
+// The start of a refused line shown in its note: enough to recognise it, never more of the file.
+export const maxExcerpt = 120;
 export const maxIdLength = 36;
 export const protocols = ['ocpp1.6', 'ocpp2.0.1', 'ocpp2.1'];
 // Violations kept per row: a payload that breaks a schema everywhere stays readable, and the

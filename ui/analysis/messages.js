@@ -6,6 +6,9 @@ export const frameMessage = 'Expected an OCPP JSON frame or a timestamped envelo
 export const evccMessage = 'Invalid evcc TRACE or multiple stations.';
 export const everestMessage = 'Invalid EVerest log or multiple connections.';
 export const stationMessage = 'Expected one station.';
+export const homeAssistantMessage = 'Invalid Home Assistant OCPP log or multiple stations.';
+// Said on a line of its own below the standard sentence, where that alone would not help.
+export const tableHeaderHint = 'The header names no column this table could be read by. Time: ts, time or timestamp; direction: from, source or direction; frame: frame, message, payload or ocpp.';
 
 export class CaptureError extends Error {
   constructor(message, line) {
@@ -15,6 +18,8 @@ export class CaptureError extends Error {
   }
 }
 
-export function fail(message, line) {
-  throw new CaptureError(message, line);
+export function fail(message, line, hint) {
+  const error = new CaptureError(message, line);
+  if (hint !== undefined) error.hint = hint;
+  throw error;
 }

@@ -39,3 +39,11 @@ export function isEnvelope(record) {
   }
   return typeof record.ts === 'string' && (record.from === 'station' || record.from === 'server') && Array.isArray(record.frame);
 }
+
+// True when a table header names a column of the time, the direction or the frame; a
+// header that names none cannot give a single envelope line.
+export function namesReadableColumn(names) {
+  const lower = names.map((name) => name.toLowerCase());
+  if (lower.includes('schemaversion') && lower.includes('messagetype')) return true;
+  return lower.some((name) => ['time', 'direction', 'frame'].includes(roleByName.get(name)));
+}

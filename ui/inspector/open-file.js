@@ -1,5 +1,5 @@
 // Opening and closing a local capture file.
-import { importCapture } from '../analyze.js';
+import { readCapture } from '../analysis/import.js';
 import { errorMessage, tr } from '../i18n.js';
 import { decodeCapture, sizeMessage, sizeRoute } from './capture-file.js';
 import { note } from './dialog.js';
@@ -25,20 +25,54 @@ export async function openFile(file) {
     }
     if (route === 'refuse') throw new Error(sizeMessage);
     const text = decodeCapture(new Uint8Array(await file.arrayBuffer()));
-    const rows = importCapture(text);
     if (ticket !== opening) return;
-    view.fileData = rows;
-    view.fileName = file.name;
-    $('loaded').textContent = file.name;
-    $('local').hidden = false;
-    show('local');
+    openText(text, file.name);
   } catch (error) {
     if (ticket === opening) note(tr('Could not open capture'), errorMessage(error));
   }
 }
 
+// The file, or only the lines of `range` ({ first, last }) with their numbers kept. A file
+// that holds several connections is refused with an offer to open each one on its own.
+function openText(text, name, range) {
+  let read;
+  try {
+    read = readCapture(text, range);
+  } catch (error) {
+    note(tr('Could not open capture'), errorMessage(error));
+    if (Array.isArray(error?.connections)) offerConnections(text, name, error.connections);
+    return;
+  }
+  view.fileData = read.rows;
+  view.filePassed = read.passed;
+  view.fileName = name;
+  $('loaded').textContent = range === undefined ? name : `${name} · ${range.first}–${range.last}`;
+  $('local').hidden = false;
+  show('local');
+}
+
+function offerConnections(text, name, connections) {
+  const box = $('connections');
+  const buttons = connections.map((range, k) => {
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.textContent = tr('Connection ') + (k + 1) + tr(' · lines ') + range.first + '–' + range.last;
+    button.addEventListener('click', () => {
+      $('dialog').close();
+      ++opening;
+      openText(text, name, range);
+    });
+    return button;
+  });
+  const intro = document.createElement('p');
+  intro.textContent = tr('Open one connection of the file, with its line numbers kept:');
+  box.replaceChildren(intro, ...buttons);
+  box.hidden = false;
+}
+
 export function closeFile() {
   view.fileData = null;
+  view.filePassed = null;
   view.fileName = '';
   view.call?.('Desk.ArchiveClear').catch(() => {});
   $('local').hidden = true;

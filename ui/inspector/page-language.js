@@ -3,6 +3,7 @@ import { language, messages, setLanguage, tr } from '../i18n.js';
 import { savePref, storedLanguage } from '../prefs.js';
 import { plot } from './chart.js';
 import { refresh } from './list.js';
+import { showPassedOver } from './passed-over.js';
 import { drawSchemaOverview } from './schema-view.js';
 import { redrawn, selection } from './selection.js';
 import { applyTheme, labelled } from './theme.js';
@@ -43,6 +44,7 @@ function changeLanguage(code) {
   setLanguage(code);
   translatePage();
   updateTitle(view.modeName);
+  showPassedOver();
   plot();
   drawSchemaOverview();
   refresh(selection.row ?? undefined, redrawn);

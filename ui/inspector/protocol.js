@@ -1,4 +1,7 @@
-// The protocol label beside the heading, from what the capture declares or shows.
+// The protocol label beside the heading, from what the capture declares or shows, and what
+// of an opened file was passed over.
+import { tr } from '../i18n.js';
+
 const modernMembers = ['evseId', 'chargingStation', 'idToken'];
 
 function looksModern(row) {
@@ -18,4 +21,10 @@ export function protocolLabel(rows, mode) {
   if (rows.some(looksModern)) return ' /　OCPP 2.0.1';
   if (mode === 'local' && !rows.some(hasTransactionBoundary)) return ' /　OCPP JSON';
   return ' /　OCPP 1.6J';
+}
+
+// Lines of a known log layout that carry no frame: how many, and where the first one is.
+export function passedOverLabel(passed) {
+  if (!passed) return '';
+  return tr('Lines passed over: ') + passed.count + tr(', first on line ') + passed.first;
 }

@@ -3,6 +3,7 @@ import { analyze, example } from '../analyze.js';
 import { plot, resetPick } from './chart.js';
 import { clearFilters, refresh } from './list.js';
 import { showPlayback } from './playback.js';
+import { showPassedOver } from './passed-over.js';
 import { protocolLabel } from './protocol.js';
 import { checkSchemas } from './schema-view.js';
 import { navigated } from './selection.js';
@@ -35,6 +36,7 @@ export function show(mode) {
   markSource(mode);
   showPlayback(mode === 'lab');
   $('protocol').textContent = protocolLabel(view.data, mode);
+  showPassedOver();
   updateTitle(mode);
   clearFilters();
   plot();

@@ -6,6 +6,7 @@ export const view = {
   index: null, // row → its index in data, built when first asked
   fileData: null, // rows of the opened local file
   fileName: '',
+  filePassed: null, // { count, first } of the file's lines that carry no frame, or null
   labRun: null, // { station, server, live, scenario, protocol } once the lab loaded a run
   modeName: 'gap',
   filtered: [],
