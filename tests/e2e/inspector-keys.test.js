@@ -271,9 +271,9 @@ describe('screenshots', () => {
         await page.keyboard.press('ArrowDown');
         const box = await page.$eval('#chart', (chart) => chart.getBoundingClientRect().toJSON());
         await page.mouse.move(box.left + box.width * 0.6, box.top + box.height / 2);
+        await page.screenshot({ path: join(artifactDir, name + '.png') });
         const width = await page.evaluate(() => document.documentElement.scrollWidth);
         assert.ok(width <= viewport.width, `no horizontal overflow: ${width}`);
-        await page.screenshot({ path: join(artifactDir, name + '.png') });
         assert.deepEqual(tab.errors, []);
         await tab.close();
       });
