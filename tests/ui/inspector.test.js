@@ -55,6 +55,28 @@ describe('message list', () => {
     assert.deepEqual(inPayloads('2026-11-17t08:00:01z'), [2]);
   });
 
+  test('a keystroke that extends the query tests only the last matches, never another search\'s', () => {
+    const capture = (...names) => analyze(names.map((name, i) => JSON.stringify([2, 'id-' + i, name, {}])).join('\n'));
+    const first = capture('Heartbeat', 'Authorize', 'Heartbeat');
+    const second = capture('Authorize', 'Heartbeat', 'Heartbeat');
+    const steps = [
+      // data, query, payloads → lines
+      [first, 'he', false, [1, 3]],
+      [first, 'hear', false, [1, 3]],
+      [second, 'heart', false, [2, 3]], // another capture of the same length
+      [second, 'heart', true, [2, 3]],
+      [second, 'a', false, [1, 2, 3]], // a shorter query looks at every row again
+      [second, 'au', false, [1]],
+      [second, 'au', true, [1]],
+      [second, 'id-1', false, [2]],
+      [second, '"id-1"', true, [2]], // a payload query the name search never matched
+      [first, '', false, [1, 2, 3]],
+    ];
+    for (const [data, query, payloads, lines] of steps) {
+      assert.deepEqual(filterRows(data, query, false, payloads).map((r) => r.line), lines, `${query} ${payloads}`);
+    }
+  });
+
   test('list keys: arrows by one, page keys by a screen, Home and End to the ends, clamped', () => {
     const cases = [
       // key, from, rows, screen rows → to (null: nothing moves)

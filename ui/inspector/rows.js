@@ -20,20 +20,38 @@ function keysOf(data, cache, key) {
 
 const hasIssues = (row) => row.issues.length > 0;
 
+// The last search's matches: typing on extends the query, and a longer query can only match rows
+// the shorter one matched, so the next keystroke tests those alone.
+let lastSearch = null;
+
+function matchingIndexes(data, keys, needle, payloads) {
+  const narrow = lastSearch !== null && lastSearch.data === data && lastSearch.count === data.length &&
+    lastSearch.payloads === payloads && needle.includes(lastSearch.needle);
+  const matches = [];
+  if (narrow) {
+    for (const i of lastSearch.matches) if (keys[i].includes(needle)) matches.push(i);
+  } else {
+    for (let i = 0; i < keys.length; i++) if (keys[i].includes(needle)) matches.push(i);
+  }
+  lastSearch = { data, count: data.length, payloads, needle, matches };
+  return matches;
+}
+
 // Rows that pass `only` and whose name and id (with `payloads`, name and whole frame) contain the
 // query, in capture order. `only` is true for the rows with issues, or a test of (row, index in
 // data), or false for every row.
 export function filterRows(data, query, only, payloads = false) {
   const needle = query.trim().toLowerCase();
   if (!needle && !only) return data.slice();
-  const keys = needle ? (payloads ? keysOf(data, payloadKeys, payloadKey) : keysOf(data, nameKeys, nameKey)) : null;
   const keep = only === true ? hasIssues : only;
   const kept = [];
-  for (let i = 0; i < data.length; i++) {
-    const row = data[i];
-    if (keep && !keep(row, i)) continue;
-    if (needle && !keys[i].includes(needle)) continue;
-    kept.push(row);
+  if (!needle) {
+    for (let i = 0; i < data.length; i++) if (keep(data[i], i)) kept.push(data[i]);
+    return kept;
+  }
+  const keys = payloads ? keysOf(data, payloadKeys, payloadKey) : keysOf(data, nameKeys, nameKey);
+  for (const i of matchingIndexes(data, keys, needle, payloads)) {
+    if (!keep || keep(data[i], i)) kept.push(data[i]);
   }
   return kept;
 }
