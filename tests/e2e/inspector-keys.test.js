@@ -149,6 +149,23 @@ describe('list from the keyboard', () => {
     });
     assert.ok(visible, 'the row reached is scrolled into view');
   });
+
+  test('during playback a key that turns the page lets it play on; a move within the page stops it', async () => {
+    const { page } = tab;
+    await page.evaluate(async (text) => {
+      const { analyze } = await import('/analyze.js');
+      const { showLab } = await import('/inspector/source.js');
+      showLab({ station: analyze(text), server: analyze(text), live: false, scenario: 'normal' });
+    }, heartbeats());
+    await page.$eval('#l118', (row) => row.click());
+    await page.click('#play');
+    await page.focus('#l120');
+    await page.keyboard.press('ArrowDown');
+    assert.equal(await page.textContent('#play'), 'Ⅱ Pause');
+    assert.equal(await page.textContent('#number'), '121–240 / 260');
+    await page.keyboard.press('ArrowDown');
+    assert.equal(await page.textContent('#play'), '▶ Replay');
+  });
 });
 
 describe('payload search', () => {
@@ -269,6 +286,8 @@ describe('screenshots', () => {
         await page.click('#pin');
         await page.focus('#l2');
         await page.keyboard.press('ArrowDown');
+        // Pressing the pin scrolled a short window's panel to it; show the panel from its top.
+        await page.$eval('.detail', (panel) => { panel.scrollTop = 0; });
         const box = await page.$eval('#chart', (chart) => chart.getBoundingClientRect().toJSON());
         await page.mouse.move(box.left + box.width * 0.6, box.top + box.height / 2);
         await page.screenshot({ path: join(artifactDir, name + '.png') });

@@ -108,7 +108,7 @@ function listKeys(event) {
     page(row, paged);
   }
   const button = $('l' + row.line);
-  button?.focus({ preventScroll: false });
+  button?.focus();
 }
 
 function highlight({ row, selected }) {
