@@ -1,6 +1,7 @@
 #!/usr/bin/env node
 // Opening a large capture in the inspector, and one search keystroke on it, in headless
-// chromium, each against `analyze` of the same text in the same page:
+// chromium, each against `analyze` of the same text in the same page, and the filter pass of a
+// payload search:
 // `node bench/inspector.mjs [runs]`. Needs no build: the page is served as plain files.
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -9,7 +10,7 @@ import { analyze, maxBytes } from '../ui/analyze.js';
 import { launchBrowser, startStatic } from '../tests/e2e/harness.js';
 
 const lineCount = 20000;
-const targets = { open: 1.3, keystrokeMs: 16 };
+const targets = { open: 1.3, keystrokeMs: 16, payloadFilterMs: 1 };
 const runs = Number(process.argv[2] ?? 7);
 
 // An OCPP 2.0.1 station over a long day: transaction events and meter values with three
@@ -151,10 +152,33 @@ try {
   }
   const keys = await page.evaluate(() => window.keyTimes);
 
+  // Payload search: the filter pass alone per keystroke, once the lowered frame texts exist.
+  await page.click('#payloadSearch');
+  const filterTimes = await page.evaluate(async ({ queries, runs: rounds }) => {
+    const { filterRows } = await import('/inspector/rows.js');
+    const { view } = await import('/inspector/view.js');
+    filterRows(view.data, 'x', false, true);
+    const times = [];
+    for (let round = 0; round < rounds; round++) {
+      for (const query of queries) {
+        for (let i = 1; i <= query.length; i++) {
+          const started = performance.now();
+          filterRows(view.data, query.slice(0, i), false, true);
+          times.push(performance.now() - started);
+        }
+      }
+    }
+    return times;
+  }, { queries: ['meter', 'c-1999', 'blocked', 'rfid-7', 'no such text'], runs });
+  await page.fill('#search', '');
+  await page.keyboard.type('blocked', { delay: 20 });
+  const payloadKeys = (await page.evaluate(() => window.keyTimes)).slice(keys.length);
+
   const open = median(opens);
   const analyzeMs = median(analyses);
   const key = median(keys);
   const worstKey = Math.max(...keys);
+  const payloadFilter = median(filterTimes);
   const verdict = (value, target) => (value <= target ? 'within' : 'OVER') + ' target ' + target;
   console.log(`capture: ${rows.length} lines, ${(text.length / 1048576).toFixed(2)} MiB, ` +
     `${rows.filter((r) => r.issues.length).length} flagged rows; ${runs} runs, medians`);
@@ -163,6 +187,9 @@ try {
     `(${verdict(open / analyzeMs, targets.open)})`);
   console.log(`search keystroke: ${key.toFixed(2)} ms (worst ${worstKey.toFixed(2)} ms of ${keys.length}) = ` +
     `${(key / analyzeMs).toFixed(4)} × analyze (${verdict(key, targets.keystrokeMs)} ms)`);
+  console.log(`payload search filter pass: ${payloadFilter.toFixed(3)} ms (worst ${Math.max(...filterTimes).toFixed(2)} ms ` +
+    `of ${filterTimes.length}; ${verdict(payloadFilter, targets.payloadFilterMs)} ms); keystroke with redraw ` +
+    `${median(payloadKeys).toFixed(2)} ms`);
 } finally {
   await browser.close();
   await server.stop();

@@ -45,9 +45,13 @@ async function detectBridge() {
   try {
     view.call = await connectBridge(location.search);
     if (view.call) mode = 'desktop';
-  } catch {
-    note(tr('Desktop bridge unavailable'),
-      tr('The page runs in browser mode: captures, examples and search work; native features stay off.'));
+  } catch (error) {
+    if (error?.code === 'no-token') {
+      note(tr('Open the full address'), tr('This page was opened without the part of its address after “#”, which the native side needs for every call. Open the address exactly as the first line of ohmbrook --serve printed it, or start it with --open. Until then the page runs in browser mode.'));
+    } else {
+      note(tr('Desktop bridge unavailable'),
+        tr('The page runs in browser mode: captures, examples and search work; native features stay off.'));
+    }
   }
   $('live').hidden = !view.call;
   document.documentElement.dataset.mode = mode;

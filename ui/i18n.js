@@ -38,6 +38,14 @@ export const messages = {
   'AI prompt': ['Запрос для ИИ', 'KI-Prompt', 'Instrucción para la IA', 'AI プロンプト', 'AI 提示词'],
   'Copy': ['Копировать', 'Kopieren', 'Copiar', 'コピー', '复制'],
   'Done': ['Готово', 'Fertig', 'Listo', '完了', '完成'],
+  'Open the full address': ['Откройте полный адрес', 'Vollständige Adresse öffnen', 'Abra la dirección completa', '完全なアドレスを開いてください', '请打开完整地址'],
+  'This page was opened without the part of its address after “#”, which the native side needs for every call. Open the address exactly as the first line of ohmbrook --serve printed it, or start it with --open. Until then the page runs in browser mode.': [
+    'Страница открыта без части адреса после «#», а она нужна приложению для каждого вызова. Откройте адрес точно так, как его вывела первая строка ohmbrook --serve, или запустите с --open. До тех пор страница работает в режиме браузера.',
+    'Die Seite wurde ohne den Teil ihrer Adresse nach „#“ geöffnet, den die native Seite für jeden Aufruf braucht. Öffnen Sie die Adresse genau so, wie die erste Zeile von ohmbrook --serve sie ausgegeben hat, oder starten Sie mit --open. Bis dahin läuft die Seite im Browsermodus.',
+    'La página se abrió sin la parte de su dirección que sigue a «#», que la parte nativa necesita en cada llamada. Abra la dirección tal como la imprimió la primera línea de ohmbrook --serve, o inicie con --open. Hasta entonces la página funciona en modo navegador.',
+    'このページはアドレスの「#」以降の部分なしで開かれました。ネイティブ側はすべての呼び出しでこの部分を必要とします。ohmbrook --serve の 1 行目に表示されたアドレスをそのまま開くか、--open を付けて起動してください。それまではブラウザーモードで動作します。',
+    '此页面打开时缺少地址中“#”之后的部分，而本机端的每次调用都需要它。请完全按照 ohmbrook --serve 第一行输出的地址打开，或使用 --open 启动。在此之前页面以浏览器模式运行。',
+  ],
   'Desktop bridge unavailable': ['Связь с приложением недоступна', 'Desktop-Brücke nicht verfügbar', 'Puente de escritorio no disponible', 'デスクトップブリッジを利用できません', '桌面桥接不可用'],
   'The page runs in browser mode: captures, examples and search work; native features stay off.': [
     'Страница работает в режиме браузера: журналы, примеры и поиск доступны, функции приложения отключены.',
@@ -108,6 +116,15 @@ export const messages = {
   'Raw fields hidden. They may contain identifiers or credentials.': ['Исходные поля скрыты: в них могут быть идентификаторы или учётные данные.', 'Rohfelder ausgeblendet. Sie können Kennungen oder Zugangsdaten enthalten.', 'Campos sin procesar ocultos. Pueden contener identificadores o credenciales.', '生のフィールドは非表示です。識別子や認証情報を含む場合があります。', '原始字段已隐藏，其中可能包含标识符或凭据。'],
   'Show raw': ['Показать', 'Rohdaten zeigen', 'Mostrar sin procesar', '生データを表示', '显示原文'],
   'Hide raw': ['Скрыть', 'Rohdaten ausblenden', 'Ocultar sin procesar', '生データを隠す', '隐藏原文'],
+  'Time': ['Время', 'Zeit', 'Hora', '時刻', '时间'],
+  'Message ID': ['ID сообщения', 'Nachrichten-ID', 'ID del mensaje', 'メッセージ ID', '消息 ID'],
+  'Direction': ['Направление', 'Richtung', 'Dirección', '方向', '方向'],
+  'Station → Server': ['Станция → Сервер', 'Station → Server', 'Estación → Servidor', 'ステーション → サーバー', '充电桩 → 服务器'],
+  'Server → Station': ['Сервер → Станция', 'Server → Station', 'Servidor → Estación', 'サーバー → ステーション', '服务器 → 充电桩'],
+  'Keep raw frame open': ['Не скрывать исходный фрейм', 'Rohdaten geöffnet lassen', 'Mantener abierta la trama sin procesar', '生データを開いたままにする', '保持显示原文'],
+  'Unpin raw frame': ['Снова скрывать исходный фрейм', 'Rohdaten nicht mehr festhalten', 'Dejar de fijar la trama sin procesar', '生データの固定を解除', '取消固定原文'],
+  'In payloads': ['В содержимом', 'In Nutzdaten', 'En la carga', 'ペイロード内', '在负载中'],
+  'time unknown': ['время неизвестно', 'Zeit unbekannt', 'hora desconocida', '時刻不明', '时间未知'],
   'Payload too deeply nested.': ['Слишком глубокая вложенность данных.', 'Nutzdaten zu tief verschachtelt.', 'Carga útil anidada en exceso.', 'ペイロードの入れ子が深すぎます。', '负载嵌套层级过深。'],
 
   // opening files

@@ -100,9 +100,18 @@ test('serve bridge: a refusal without a JSON body names the status; a network fa
   ];
   for (const [respond, want] of cases) {
     const { fetch } = fakeFetch(respond);
-    await withGlobals({ fetch, location: { hash: '' } }, async () => {
+    await withGlobals({ fetch, location: { hash: '#5f0c1d' } }, async () => {
       const { call } = await load('serve-bridge.js');
       await assert.rejects(call('Desk.LiveStatus'), want);
     });
   }
+});
+
+test('serve bridge: an address without its token fails at load, so the page can say which address to open', async () => {
+  const { fetch, requests } = fakeFetch(() => jsonResponse(200, '{"result":1}'));
+  for (const hash of ['', '#']) {
+    await withGlobals({ fetch, location: { hash } }, () =>
+      assert.rejects(load('serve-bridge.js'), (e) => e.code === 'no-token'));
+  }
+  assert.equal(requests.length, 0);
 });

@@ -5,13 +5,17 @@ import { describe, test } from 'node:test';
 import { analyze, example, meterSeries } from '../../ui/analyze.js';
 import { errorMessage, setLanguage, tr } from '../../ui/i18n.js';
 import { decodeCapture, sizeRoute } from '../../ui/inspector/capture-file.js';
-import { bounds, chartPoints, thinnedIndexes } from '../../ui/inspector/chart-geometry.js';
-import { lineText, rawFrameText } from '../../ui/inspector/frame-text.js';
+import {
+  bounds, chartPoints, sampleAt, thinnedIndexes, timeTicks, valueTicks,
+} from '../../ui/inspector/chart-geometry.js';
+import { frameFacts, lineText, rawFrameText } from '../../ui/inspector/frame-text.js';
 import { protocolLabel } from '../../ui/inspector/protocol.js';
 import {
-  filterRows, messageText, pagerText, pageSize, pageStartOf, rttText, utcText,
+  filterRows, keyTarget, messageText, pagerText, pageSize, pageStartOf, rttText, utcText,
 } from '../../ui/inspector/rows.js';
-import { peakText, seriesCaption, spansConnectors } from '../../ui/inspector/series-caption.js';
+import {
+  peakText, sampleText, seriesCaption, spansConnectors, spansDays, tickText, timeTickText,
+} from '../../ui/inspector/series-caption.js';
 import { breakdownText, traffic } from '../../ui/inspector/traffic.js';
 import { envelope } from './analyze-capture-text.js';
 
@@ -42,6 +46,74 @@ describe('message list', () => {
     assert.deepEqual(lines(''), [1, 2, 3, 4, 5]);
     assert.deepEqual(lines('', true), [5]);
     assert.deepEqual(lines('heart', true), []);
+    // Inside payloads: a value of a frame, its member names, still names and ids, case folded.
+    const inPayloads = (query) => filterRows(mixed, query, false, true).map((r) => r.line);
+    assert.deepEqual(inPayloads('available'), [3]);
+    assert.deepEqual(inPayloads('"idtag":"x"'), [5]);
+    assert.deepEqual(inPayloads('heart'), [1, 2, 3, 4]);
+    assert.deepEqual(lines('available'), [], 'payloads are only searched when asked');
+    assert.deepEqual(inPayloads('2026-11-17t08:00:01z'), [2]);
+  });
+
+  test('a keystroke that extends the query tests only the last matches, never another search\'s', () => {
+    const capture = (...names) => analyze(names.map((name, i) => JSON.stringify([2, 'id-' + i, name, {}])).join('\n'));
+    const first = capture('Heartbeat', 'Authorize', 'Heartbeat');
+    const second = capture('Authorize', 'Heartbeat', 'Heartbeat');
+    const steps = [
+      // data, query, payloads → lines
+      [first, 'he', false, [1, 3]],
+      [first, 'hear', false, [1, 3]],
+      [second, 'heart', false, [2, 3]], // another capture of the same length
+      [second, 'heart', true, [2, 3]],
+      [second, 'a', false, [1, 2, 3]], // a shorter query looks at every row again
+      [second, 'au', false, [1]],
+      [second, 'au', true, [1]],
+      [second, 'id-1', false, [2]],
+      [second, '"id-1"', true, [2]], // a payload query the name search never matched
+      [first, '', false, [1, 2, 3]],
+    ];
+    for (const [data, query, payloads, lines] of steps) {
+      assert.deepEqual(filterRows(data, query, false, payloads).map((r) => r.line), lines, `${query} ${payloads}`);
+    }
+  });
+
+  test('list keys: arrows by one, page keys by a screen, Home and End to the ends, clamped', () => {
+    const cases = [
+      // key, from, rows, screen rows → to (null: nothing moves)
+      ['ArrowDown', 0, 300, 20, 1],
+      ['ArrowDown', 119, 300, 20, 120], // the last row of a page moves onto the next page
+      ['ArrowDown', 299, 300, 20, null],
+      ['ArrowUp', 120, 300, 20, 119],
+      ['ArrowUp', 0, 300, 20, null],
+      ['PageDown', 10, 300, 20, 30],
+      ['PageDown', 290, 300, 20, 299],
+      ['PageUp', 10, 300, 20, 0],
+      ['PageDown', 3, 300, 0, 4], // a list too short for one row still moves
+      ['Home', 250, 300, 20, 0],
+      ['End', 3, 300, 20, 299],
+      ['End', 299, 300, 20, null],
+      ['Enter', 3, 300, 20, null],
+      ['ArrowDown', 0, 0, 20, null],
+    ];
+    for (const [key, from, count, screen, to] of cases) {
+      assert.equal(keyTarget(key, from, count, screen), to, `${key} from ${from} of ${count}`);
+    }
+  });
+
+  test('detail facts: full UTC time to the millisecond, message id and direction', () => {
+    const byLine = (line) => rows.find((r) => r.line === line);
+    const facts = frameFacts(byLine(2), tr);
+    assert.deepEqual(facts.map(([label]) => label), ['Time', 'Message ID', 'Direction']);
+    assert.match(facts[0][1], /^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{3} UTC$/);
+    assert.equal(facts[2][1], 'Server → Station');
+    const [bare] = analyze('[2,"only-id","Heartbeat",{}]');
+    assert.deepEqual(frameFacts(bare, tr), [['Time', '—'], ['Message ID', 'only-id'], ['Direction', '—']]);
+    const [late] = analyze(envelope('2026-12-31T23:59:59.999+01:00', 'station', [2, 'n', 'Heartbeat', {}]));
+    assert.equal(frameFacts(late, tr)[0][1], '2026-12-31 22:59:59.999 UTC');
+    assert.deepEqual(frameFacts(null, tr), []);
+    setLanguage('ja');
+    assert.deepEqual(frameFacts(late, tr)[2], ['方向', 'ステーション → サーバー']);
+    setLanguage('en');
   });
 
   test('the flagged filter keeps capture order and an unmatched search empties the page', () => {
@@ -133,7 +205,25 @@ describe('chart', () => {
     assert.deepEqual(chartPoints([4, 4, 4], 'power').map(([, y]) => y), [6, 6, 6]);
     assert.deepEqual(chartPoints([0, 0], 'power').map(([, y]) => y), [81, 81]);
     assert.deepEqual(chartPoints([0, 5, 10], 'power'), [[0, 81], [425, 43.5], [850, 6]]);
-    assert.deepEqual(chartPoints([7], 'power'), [[0, 6], [10, 6]]);
+    assert.deepEqual(chartPoints([7], 'power'), [[425, 6]], 'a lone sample is one point in the middle');
+  });
+
+  test('value ticks, time ticks and the sample under the pointer', () => {
+    assert.deepEqual(valueTicks({ top: 11, bottom: 0 }), [{ value: 11, y: 6 }, { value: 5.5, y: 43.5 }, { value: 0, y: 81 }]);
+    assert.deepEqual(valueTicks({ top: 0, bottom: 0 }), [{ value: 0, y: 81 }]);
+    assert.deepEqual([tickText(5.5, 'power'), tickText(120.0514, 'energy'), tickText(11, 'power')], ['5.5', '120.051', '11']);
+    const t0 = Date.parse('2026-11-17T08:40:00Z');
+    assert.deepEqual(timeTicks([t0, t0 + 1000, t0 + 2000, t0 + 3000, t0 + 4000]).map(({ index, x }) => [index, x]),
+      [[0, 0], [2, 425], [4, 850]]);
+    assert.deepEqual(timeTicks([t0]).map(({ x }) => x), [425]);
+    assert.deepEqual(timeTicks([null, t0, null]).map(({ index }) => index), [1], 'samples without a time get no tick');
+    assert.equal(timeTickText(t0, false), '08:40:00');
+    assert.equal(spansDays([t0, t0 + 86400000]), true);
+    assert.equal(timeTickText(t0, true), '2026-11-17 08:40');
+    const cases = [[0, 5, 0], [0.49, 5, 2], [0.51, 5, 2], [1, 5, 4], [-0.2, 5, 0], [1.3, 5, 4], [0.7, 1, 0]];
+    for (const [fraction, count, index] of cases) assert.equal(sampleAt(fraction, count), index, `${fraction} of ${count}`);
+    assert.equal(sampleText('power', 2, 12, t0 + 80, 7.4, tr), '3 / 12　·　2026-11-17 08:40:00.080 UTC　·　7.40 kW');
+    assert.equal(sampleText('energy', 0, 1, null, 120.0514, tr), '1 / 1　·　time unknown　·　120.051 kWh');
   });
 
   test('captions and the line under the title for the built-in examples', () => {

@@ -24,16 +24,41 @@ export function thinnedIndexes(count) {
 
 const round = (n) => Math.round(n * 100) / 100;
 
-export function chartPoints(values, key) {
-  const { top, bottom } = bounds(values, key);
+// Where the sample at `index` of `count` sits across the chart; a lone sample in the middle.
+export function xOf(index, count) {
+  return count === 1 ? chartWidth / 2 : round((index * chartWidth) / (count - 1));
+}
+
+export function yOf(value, { top, bottom }) {
   const span = top - bottom || 1;
-  const divisor = values.length - 1 || 1;
-  const points = thinnedIndexes(values.length).map((index) => [
-    round((index * chartWidth) / divisor),
-    round(bottomY - (75 * (values[index] - bottom)) / span),
-  ]);
-  if (points.length === 1) points.push([10, points[0][1]]);
-  return points;
+  return round(bottomY - (75 * (value - bottom)) / span);
+}
+
+// A single value is one point, drawn as a dot: a line needs two.
+export function chartPoints(values, key) {
+  const scale = bounds(values, key);
+  return thinnedIndexes(values.length).map((index) => [xOf(index, values.length), yOf(values[index], scale)]);
+}
+
+// The sample under a position across the chart (0 at the left edge, 1 at the right).
+export function sampleAt(fraction, count) {
+  const index = Math.round(Math.min(1, Math.max(0, fraction)) * (count - 1));
+  return Number.isFinite(index) ? index : 0;
+}
+
+// Bottom, middle and top of the value scale with their heights; one tick when the scale is flat.
+export function valueTicks(scale) {
+  if (scale.top === scale.bottom) return [{ value: scale.top, y: yOf(scale.top, scale) }];
+  const middle = (scale.top + scale.bottom) / 2;
+  return [scale.top, middle, scale.bottom].map((value) => ({ value, y: yOf(value, scale) }));
+}
+
+// First, middle and last sample with a known time, by index; at most one tick for a lone sample.
+export function timeTicks(times) {
+  const count = times.length;
+  const indexes = [...new Set([0, Math.floor((count - 1) / 2), count - 1])].filter((i) => i >= 0);
+  return indexes.filter((i) => times[i] !== null && times[i] !== undefined)
+    .map((index) => ({ index, x: xOf(index, count), at: times[index] }));
 }
 
 export function linePath(points) {

@@ -1,6 +1,6 @@
 // The detail panel of the selected row and its raw frame.
 import { tr } from '../i18n.js';
-import { actionText, lineText, rawFrameText, whyText } from './frame-text.js';
+import { actionText, frameFacts, lineText, rawFrameText, whyText } from './frame-text.js';
 import { clearFilters, refresh } from './list.js';
 import { navigated, selection } from './selection.js';
 import { $, view } from './view.js';
@@ -11,13 +11,31 @@ function showFrame() {
   $('json').hidden = !view.reveal;
   $('json').textContent = view.reveal && row ? rawFrameText(row.frame, tr) : '';
   $('reveal').textContent = view.reveal ? tr('Hide raw') : tr('Show raw');
+  $('pin').setAttribute('aria-pressed', String(view.pinned));
+  const pinLabel = view.pinned ? tr('Unpin raw frame') : tr('Keep raw frame open');
+  $('pin').title = pinLabel;
+  $('pin').setAttribute('aria-label', pinLabel);
 }
 
-// Every selection, the same row again included, starts with the raw frame hidden.
+function showFacts(row) {
+  const entries = frameFacts(row, tr).flatMap(([label, value]) => {
+    const term = document.createElement('dt');
+    term.textContent = label;
+    const detail = document.createElement('dd');
+    detail.textContent = value;
+    return [term, detail];
+  });
+  $('facts').replaceChildren(...entries);
+  $('facts').hidden = !row;
+}
+
+// Every selection, the same row again included, starts with the raw frame hidden, unless the
+// user pinned it open for this capture.
 function inspect({ row, selected }) {
   if (!selected) return;
-  view.reveal = false;
+  view.reveal = view.pinned;
   $('line').textContent = lineText(row, tr);
+  showFacts(row);
   $('action').textContent = actionText(row, tr);
   $('why').textContent = whyText(row, tr);
   $('pair').hidden = !row || row.pair === undefined;
@@ -39,6 +57,13 @@ export function bindDetail() {
   $('pair').addEventListener('click', jumpToPartner);
   $('reveal').addEventListener('click', () => {
     view.reveal = !view.reveal;
+    // Hiding the frame is also letting go of the pin.
+    if (!view.reveal) view.pinned = false;
+    showFrame();
+  });
+  $('pin').addEventListener('click', () => {
+    view.pinned = !view.pinned;
+    if (view.pinned) view.reveal = true;
     showFrame();
   });
 }

@@ -29,3 +29,26 @@ export function rawFrameText(frame, tr) {
   }
   return text.replace(bidiControls, '\uFFFD');
 }
+
+// The frame's full time: a row's time of day alone cannot tell two days of a capture apart.
+export function fullTimeText(at) {
+  if (at === null || at === undefined) return '—';
+  const iso = new Date(at).toISOString();
+  return iso.slice(0, 10) + ' ' + iso.slice(11, 23) + ' UTC';
+}
+
+export function directionText(dir, tr) {
+  if (dir === 'station') return tr('Station → Server');
+  if (dir === 'server') return tr('Server → Station');
+  return '—';
+}
+
+// Time, message id and direction of the row, as [label, value] pairs; none without a row.
+export function frameFacts(row, tr) {
+  if (!row) return [];
+  return [
+    [tr('Time'), fullTimeText(row.at)],
+    [tr('Message ID'), row.id === undefined || row.id === null || row.id === '' ? '—' : String(row.id)],
+    [tr('Direction'), directionText(row.dir, tr)],
+  ];
+}

@@ -1,7 +1,7 @@
 // The paged message list: filtering, drawing a page, selecting from it.
 import { tr } from '../i18n.js';
 import {
-  countFlagged, filterRows, fromText, messageText, pagerText, pageSize, pageStartOf, rttText, utcText,
+  countFlagged, filterRows, fromText, keyTarget, messageText, pagerText, pageSize, pageStartOf, rttText, utcText,
 } from './rows.js';
 import { isSchemaViolation, schemaFilterText } from './schema-view.js';
 import { navigated, paged, selection } from './selection.js';
@@ -19,6 +19,8 @@ function rowButton(row) {
   button.type = 'button';
   button.id = 'l' + row.line;
   button.className = 'row';
+  // The list is one tab stop: only the selected row takes focus from Tab.
+  button.tabIndex = -1;
   button.dataset.source = row.dir;
   if (row.issues.length > 0) button.classList.add('warning');
   button.append(
@@ -54,7 +56,8 @@ export function page(target, cause = navigated) {
 
 // Filters and draws the page that holds the target (callers clear the filters first).
 export function refresh(target, cause = navigated) {
-  view.filtered = filterRows(view.data, $('search').value, view.schemaOnly ? isSchemaViolation : view.flags);
+  view.filtered = filterRows(view.data, $('search').value, view.schemaOnly ? isSchemaViolation : view.flags,
+    view.payloadSearch);
   view.start = pageStartOf(view.filtered, target);
   $('flags').classList.toggle('active', view.flags);
   $('schemaFilter').classList.toggle('active', view.schemaOnly);
@@ -84,23 +87,41 @@ function turn(step) {
   page(undefined, paged);
 }
 
-// Arrow keys move the selection within the page, as in any list an engineer
-// scans, on from the row the keyboard is on (a Tab can leave it away from the
-// selected one).
-function arrowKeys(event) {
-  if (event.key !== 'ArrowDown' && event.key !== 'ArrowUp') return;
+// Rows that fit in the list's visible height: what PageUp and PageDown move by.
+function screenRows() {
+  const first = $('rows').querySelector('.row');
+  return first ? Math.floor($('rows').clientHeight / first.offsetHeight) : 1;
+}
+
+// The list keys move on from the row the keyboard is on; a move off the page turns to the page
+// that holds the new row (a turn, so playback goes on), any other move is the user navigating.
+function listKeys(event) {
   const from = event.target.closest('.row') ?? $('rows').querySelector('.row.active');
-  const next = from && (event.key === 'ArrowDown' ? from.nextElementSibling : from.previousElementSibling);
-  if (!next) return;
+  const index = from ? view.start + Array.prototype.indexOf.call($('rows').children, from) : view.start;
+  const next = keyTarget(event.key, index, view.filtered.length, screenRows());
+  if (next === null) return;
   event.preventDefault();
-  next.click();
-  next.focus();
+  const row = view.filtered[next];
+  if (next >= view.start && next < view.start + pageSize) selection.select(row, navigated);
+  else {
+    view.start = pageStartOf(view.filtered, row);
+    page(row, paged);
+  }
+  const button = $('l' + row.line);
+  button?.focus();
 }
 
 function highlight({ row, selected }) {
   if (!selected) return;
-  for (const active of $('rows').querySelectorAll('.active')) active.classList.remove('active');
-  if (row) $('l' + row.line)?.classList.add('active');
+  for (const active of $('rows').querySelectorAll('.active')) {
+    active.classList.remove('active');
+    active.tabIndex = -1;
+  }
+  const button = row ? $('l' + row.line) : null;
+  if (button) {
+    button.classList.add('active');
+    button.tabIndex = 0;
+  }
 }
 
 export function bindList() {
@@ -116,5 +137,10 @@ export function bindList() {
   $('flags').addEventListener('click', () => filter(true, false));
   $('schemaFilter').addEventListener('click', () => filter(false, true));
   $('search').addEventListener('input', () => refresh());
-  $('rows').addEventListener('keydown', arrowKeys);
+  $('payloadSearch').addEventListener('click', () => {
+    view.payloadSearch = !view.payloadSearch;
+    $('payloadSearch').setAttribute('aria-pressed', String(view.payloadSearch));
+    refresh();
+  });
+  $('rows').addEventListener('keydown', listKeys);
 }

@@ -1,4 +1,6 @@
 // Captions, units and the summary line of the meter series.
+import { fullTimeText } from './frame-text.js';
+
 // Caption and unit of each channel key; protocol names stay as they are.
 const channels = {
   soc: (tr) => ['SoC', '%'],
@@ -29,4 +31,29 @@ export function peakText(series, top, tr) {
   const digits = series.key === 'energy' ? 3 : 2;
   return series.values.length + (limit ? tr(' · Offered limit · ') : tr(' samples　·　Peak ')) +
     top.toFixed(digits) + ' ' + channels[series.key](tr)[1];
+}
+
+const digitsOf = (key) => (key === 'energy' ? 3 : 2);
+
+// A value scale label: as few digits as the value needs, never more than the summary line shows.
+export function tickText(value, key) {
+  return String(Number(value.toFixed(digitsOf(key))));
+}
+
+// A time axis label: the time of day, with the date once the samples span more than one day.
+export function timeTickText(at, spansDays) {
+  const iso = new Date(at).toISOString();
+  return spansDays ? iso.slice(0, 10) + ' ' + iso.slice(11, 16) : iso.slice(11, 19);
+}
+
+export function spansDays(times) {
+  const days = new Set();
+  for (const at of times) if (at !== null && at !== undefined) days.add(new Date(at).toISOString().slice(0, 10));
+  return days.size > 1;
+}
+
+// What the chart reads out for the sample under the pointer or the keyboard.
+export function sampleText(key, index, count, at, value, tr) {
+  const time = at === null || at === undefined ? tr('time unknown') : fullTimeText(at);
+  return (index + 1) + ' / ' + count + '　·　' + time + '　·　' + value.toFixed(digitsOf(key)) + ' ' + channels[key](tr)[1];
 }

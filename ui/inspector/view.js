@@ -16,12 +16,16 @@ export const view = {
   schemaFailed: false,
   start: 0,
   reveal: false,
+  pinned: false, // the raw frame stays shown from row to row of this capture
+  payloadSearch: false, // the search looks inside whole frames, not only names and ids
   call: undefined, // Desk by name, only with the bridge
 };
 
 export function setData(rows) {
   view.data = rows;
   view.index = null;
+  // A pin is for the frames of one capture: another capture's may hold other identifiers.
+  view.pinned = false;
 }
 
 export function indexOfRow(row) {

@@ -1,6 +1,13 @@
 // Bridge of the serve shell: calls travel as JSON over POST /bridge with the launch token.
 const token = location.hash.slice(1);
 
+// Without the token the server refuses every call: the page is told once, at load, instead.
+if (!token) {
+  const error = new Error('the address lacks its launch token');
+  error.code = 'no-token';
+  throw error;
+}
+
 export async function call(name, ...args) {
   const response = await fetch('/bridge', {
     method: 'POST',
