@@ -52,13 +52,53 @@ class Canvas {
 
   // `x`, `y` is the text's baseline start; `points` its size in points.
   void text(double x, double y, std::string_view utf8, double points, Style style, Rgb colour) {
-    setColour(colour);
-    cairo_set_font_face(cr_, style == Style::Bold ? family_.bold : family_.regular);
-    cairo_set_font_size(cr_, points * kMmPerInch / kPointsPerInch);
-    cairo_move_to(cr_, x, y);
-    std::string owned(utf8);
-    cairo_show_text(cr_, owned.c_str());
+    TextRun run(*this, points, style, colour);
+    run.add(x, y, utf8);
   }
+
+  // Texts of one size, style and colour drawn as one text operation: a page's rows cost three
+  // operations instead of three per row, which is what the PDF surface spends its time on.
+  class TextRun {
+   public:
+    TextRun(Canvas& canvas, double points, Style style, Rgb colour) : canvas_(canvas) {
+      canvas_.setColour(colour);
+      cairo_set_font_face(canvas_.cr_, style == Style::Bold ? canvas_.family_.bold : canvas_.family_.regular);
+      cairo_set_font_size(canvas_.cr_, points * kMmPerInch / kPointsPerInch);
+      font_ = cairo_get_scaled_font(canvas_.cr_);
+    }
+    ~TextRun() {
+      if (glyphs_.empty()) return;
+      cairo_show_text_glyphs(canvas_.cr_, utf8_.data(), static_cast<int>(utf8_.size()), glyphs_.data(),
+                             static_cast<int>(glyphs_.size()), clusters_.data(), static_cast<int>(clusters_.size()),
+                             cairo_text_cluster_flags_t{});
+    }
+    TextRun(const TextRun&) = delete;
+    TextRun& operator=(const TextRun&) = delete;
+
+    void add(double x, double y, std::string_view utf8) {
+      cairo_glyph_t* glyphs = nullptr;
+      int glyphCount = 0;
+      cairo_text_cluster_t* clusters = nullptr;
+      int clusterCount = 0;
+      cairo_text_cluster_flags_t flags{};
+      if (cairo_scaled_font_text_to_glyphs(font_, x, y, utf8.data(), static_cast<int>(utf8.size()), &glyphs,
+                                           &glyphCount, &clusters, &clusterCount, &flags) != CAIRO_STATUS_SUCCESS) {
+        return;
+      }
+      glyphs_.insert(glyphs_.end(), glyphs, glyphs + glyphCount);
+      clusters_.insert(clusters_.end(), clusters, clusters + clusterCount);
+      utf8_.append(utf8);
+      cairo_glyph_free(glyphs);
+      cairo_text_cluster_free(clusters);
+    }
+
+   private:
+    Canvas& canvas_;
+    cairo_scaled_font_t* font_;
+    std::string utf8_;
+    std::vector<cairo_glyph_t> glyphs_;
+    std::vector<cairo_text_cluster_t> clusters_;
+  };
 
  private:
   void setColour(Rgb c) { cairo_set_source_rgb(cr_, c.r / 255.0, c.g / 255.0, c.b / 255.0); }
@@ -181,13 +221,21 @@ base::Expected<std::string> pdfReport(const ReportRequest& request, const Report
   for (std::size_t p = 0; p < frame.pages; ++p) {
     drawFrame(page, frame, t);
     std::size_t end = std::min(entries.size(), (p + 1) * kReportRowsPerPage);
-    for (std::size_t i = p * kReportRowsPerPage; i < end; ++i) {
-      double y = kFirstRowMm + static_cast<double>(i % kReportRowsPerPage) * kRowPitchMm;
-      if (i % 2 == 0) page.fill(15, y, 180, kRowPitchMm, kPaper);
-      double baseline = y + 5.7;
-      page.text(17, baseline, std::to_string(request.lines[i]), 9, Style::Bold, kEmber);
-      page.text(39, baseline, locales.findingName(*entries[i], *lang), 9, Style::Bold, kInk);
-      page.text(111, baseline, locales.nextCheck(*entries[i], *lang), 9, Style::Regular, kInk);
+    std::size_t first = p * kReportRowsPerPage;
+    auto rowTop = [](std::size_t i) { return kFirstRowMm + static_cast<double>(i % kReportRowsPerPage) * kRowPitchMm; };
+    // Stripes behind the rows of even index over the whole report.
+    for (std::size_t i = first + first % 2; i < end; i += 2) page.fill(15, rowTop(i), 180, kRowPitchMm, kPaper);
+    {
+      Canvas::TextRun numbers(page, 9, Style::Bold, kEmber);
+      for (std::size_t i = first; i < end; ++i) numbers.add(17, rowTop(i) + 5.7, std::to_string(request.lines[i]));
+    }
+    {
+      Canvas::TextRun names(page, 9, Style::Bold, kInk);
+      for (std::size_t i = first; i < end; ++i) names.add(39, rowTop(i) + 5.7, locales.findingName(*entries[i], *lang));
+    }
+    {
+      Canvas::TextRun checks(page, 9, Style::Regular, kInk);
+      for (std::size_t i = first; i < end; ++i) checks.add(111, rowTop(i) + 5.7, locales.nextCheck(*entries[i], *lang));
     }
     drawFooter(page, frame, t, p + 1);
     cairo_show_page(doc.cr.get());
