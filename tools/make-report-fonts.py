@@ -28,7 +28,8 @@ def make(source, face, chars, out):
     options = subset.Options()
     options.name_IDs = ["*"]
     options.notdef_outline = True
-    options.layout_features = ["*"]
+    # cairo draws one glyph per character: no substitutions, so no alternates to carry along.
+    options.layout_features = []
     options.hinting = False
     subsetter = subset.Subsetter(options)
     subsetter.populate(unicodes=[ord(c) for c in chars])
