@@ -92,12 +92,13 @@ TEST(PdfReport, NineteenRowsFillAPageAndTheTwentiethStartsTheNext) {
   }
   PdfFile pdf(built(flagged(20)), "rows");
   // Row 19 (index 18) is the last of page one: top 96 + 18 × 8.5 = 249 mm, baseline 254.7 mm.
-  const auto* last = findRowWord(pdf.words(1), "19");
+  auto firstPage = pdf.words(1);
+  const auto* last = findRowWord(firstPage, "19");
   ASSERT_NE(last, nullptr);
   EXPECT_NEAR(last->xMin, 17, 0.5);
   EXPECT_GT(last->yMax, 251);
   EXPECT_LT(last->yMin, 254.7);
-  EXPECT_EQ(findRowWord(pdf.words(1), "20"), nullptr);
+  EXPECT_EQ(findRowWord(firstPage, "20"), nullptr);
   // Index 19 stands on page two at the first row position, baseline 101.7 mm.
   auto second = pdf.words(2);
   const auto* first = findRowWord(second, "20");
