@@ -44,6 +44,9 @@ class Canvas {
  public:
   Canvas(cairo_t* cr, const FontFamily& family) : cr_(cr), family_(family) {}
 
+  // False once a text could not be turned into glyphs: the document would miss it.
+  bool ok() const { return !failed_; }
+
   void fill(double x, double y, double w, double h, Rgb colour) {
     setColour(colour);
     cairo_rectangle(cr_, x, y, w, h);
@@ -83,6 +86,7 @@ class Canvas {
       cairo_text_cluster_flags_t flags{};
       if (cairo_scaled_font_text_to_glyphs(font_, x, y, utf8.data(), static_cast<int>(utf8.size()), &glyphs,
                                            &glyphCount, &clusters, &clusterCount, &flags) != CAIRO_STATUS_SUCCESS) {
+        canvas_.failed_ = true;
         return;
       }
       glyphs_.insert(glyphs_.end(), glyphs, glyphs + glyphCount);
@@ -105,6 +109,7 @@ class Canvas {
 
   cairo_t* cr_;
   const FontFamily& family_;
+  bool failed_ = false;
 };
 
 struct Frame {
@@ -240,6 +245,7 @@ base::Expected<std::string> pdfReport(const ReportRequest& request, const Report
     drawFooter(page, frame, t, p + 1);
     cairo_show_page(doc.cr.get());
   }
+  if (!page.ok()) return base::unexpected("pdf: a text could not be drawn");
   return doc.finish();
 }
 
