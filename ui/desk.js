@@ -9,6 +9,7 @@ import { bindList } from './inspector/list.js';
 import { bindFiles } from './inspector/open-file.js';
 import { startLanguage } from './inspector/page-language.js';
 import { bindPlayback } from './inspector/playback.js';
+import { bindReport } from './inspector/report.js';
 import { bindSchema } from './inspector/schema-view.js';
 import { bindSearchKey } from './inspector/search-key.js';
 import { navigated, selection } from './inspector/selection.js';
@@ -26,6 +27,7 @@ function bindControls() {
   bindPlayback();
   bindFiles();
   bindHelp();
+  bindReport();
   bindSearchKey();
   // A hidden window is the user going elsewhere.
   document.addEventListener('visibilitychange', () => {

@@ -49,6 +49,13 @@ desktop::MethodTable decodingTable() {
   t.add("Custom", [](const base::Context&, const std::string& scenario, const lab::Settings& settings) {
     return base::Expected<base::Json>(base::Json::array({scenario, encodeSettings(settings)}));
   });
+  t.add("Report", [](const std::vector<std::int64_t>& lines, const std::vector<std::string>& findings) {
+    return base::Expected<base::Json>(base::Json::array({lines, findings}));
+  });
+  t.add("ExportPDF", [](const std::vector<std::int64_t>& lines, const std::vector<std::string>& findings,
+                        const std::string& lang, std::int64_t total, const std::string& version) {
+    return base::Expected<base::Json>(base::Json::array({lines, findings, lang, total, version}));
+  });
   // The remaining decoders: flags, narrow integers and JSON taken as it is.
   t.add("Flags", [](bool a, int b, const base::Json& any) {
     return base::Expected<base::Json>(base::Json::array({a, b, any}));

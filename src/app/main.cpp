@@ -1,6 +1,7 @@
 // ohmbrook: the window, or with --serve the same interface for a local browser.
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -24,10 +25,17 @@ int main(int argc, char** argv) {
     std::puts("ohmbrook 0.1.0");
     return 0;
   }
-  if (options->serve) return runServeShell(*options);
-  if (!displayAvailable() && options->selfCheck.empty()) {
-    std::fputs("ohmbrook: no display; serving the interface to a local browser instead\n", stderr);
-    return runServeShell(*options);
+  // A built-in file the service cannot use (the report's translations or fonts) stops the start
+  // with its reason rather than an abort.
+  try {
+    if (options->serve) return runServeShell(*options);
+    if (!displayAvailable() && options->selfCheck.empty()) {
+      std::fputs("ohmbrook: no display; serving the interface to a local browser instead\n", stderr);
+      return runServeShell(*options);
+    }
+    return runWindowShell(*options);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "ohmbrook: %s\n", e.what());
+    return 1;
   }
-  return runWindowShell(*options);
 }

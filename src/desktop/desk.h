@@ -10,6 +10,7 @@
 #include "desktop/dialogs.h"
 #include "desktop/lab_methods.h"
 #include "desktop/method_table.h"
+#include "desktop/report_methods.h"
 #include "live/hub.h"
 
 namespace ohmbrook::desktop {
@@ -40,6 +41,7 @@ class Desk {
 
  private:
   LabSlot lab_;
+  ExportPermit export_;
   MethodTable methods_;
 };
 

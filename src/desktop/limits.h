@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace ohmbrook::desktop {
 
@@ -17,5 +18,14 @@ inline constexpr std::size_t kMaxDelays = 20'000;
 
 // Bridge calls served at once per shell; more wait for a free worker.
 inline constexpr std::size_t kBridgeWorkers = 16;
+
+// Entries of one findings report: two findings for every line of the largest capture.
+inline constexpr std::size_t kMaxReportEntries = 40'000;
+
+// Line numbers a report may name, and the most messages it may count: the largest capture.
+inline constexpr std::int64_t kMaxReportLine = 20'000;
+
+// Finding rows on one report page: what fits between the column heads and the footer rule.
+inline constexpr std::size_t kReportRowsPerPage = 19;
 
 }  // namespace ohmbrook::desktop

@@ -6,6 +6,7 @@ import { test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { errorMessage, messages, setLanguage, tr } from '../../ui/i18n.js';
 import { formatHelp } from '../../ui/inspector/help.js';
+import { reportExplanation } from '../../ui/inspector/report.js';
 import { exampleTitles, scenarioLabels } from '../../ui/inspector/title.js';
 import { layoutNames } from '../../ui/analysis/import.js';
 import { tableHeaderHint } from '../../ui/analysis/messages.js';
@@ -76,7 +77,7 @@ test('every literal passed to tr anywhere in ui/ has an entry', () => {
 
 test('the page texts and the run-time keys have entries', () => {
   for (const text of pageTexts()) if (!untranslated.has(text)) assertTranslated(text, 'index.html');
-  const dynamic = [...Object.values(exampleTitles), ...Object.values(scenarioLabels), formatHelp,
+  const dynamic = [...Object.values(exampleTitles), ...Object.values(scenarioLabels), formatHelp, reportExplanation,
     ...issueLabels, ...sessionLabels, ...failureMessages, ...Object.values(layoutNames), tableHeaderHint];
   for (const key of dynamic) assertTranslated(key, 'run-time key');
 });
