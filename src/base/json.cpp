@@ -229,6 +229,10 @@ std::string formatNumber(double value) {
   return out;
 }
 
+void appendJson(std::string& out, const Json& value) { writeValue(out, value, false, 0); }
+
+void appendJsonString(std::string& out, std::string_view text) { writeString(out, text); }
+
 std::string writeJson(const Json& value, bool indent) {
   std::string out;
   writeValue(out, value, indent, 0);

@@ -18,7 +18,10 @@ class WebSocketStream final : public WebSocket::Impl {
   using Stream = websocket::stream<Next>;
 
   WebSocketStream(std::shared_ptr<asio::io_context> io, std::unique_ptr<Stream> stream, std::string subprotocol)
-      : io_(std::move(io)), stream_(std::move(stream)), subprotocol_(std::move(subprotocol)) {
+      : io_(std::move(io)),
+        stream_(std::move(stream)),
+        subprotocol_(std::move(subprotocol)),
+        bounds_(*io_, [this] { dropConnection(*stream_); }) {
     stream_->auto_fragment(false);
   }
   ~WebSocketStream() override { closeNow(); }
@@ -56,7 +59,7 @@ class WebSocketStream final : public WebSocket::Impl {
  private:
   template <class Start>
   Completion run(const base::Context& context, Clock::time_point deadline, Start start) {
-    return runBounded(*io_, context, deadline, [this] { dropConnection(*stream_); }, start);
+    return bounds_.run(context, deadline, start);
   }
 
   Error failure(const Completion& completion, const base::Context& context) {
@@ -66,6 +69,7 @@ class WebSocketStream final : public WebSocket::Impl {
   std::shared_ptr<asio::io_context> io_;
   std::unique_ptr<Stream> stream_;
   std::string subprotocol_;
+  ConnectionBounds bounds_;  // before the stream and the io_context go
 };
 
 }  // namespace ohmbrook::net
