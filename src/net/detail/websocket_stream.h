@@ -23,6 +23,10 @@ class WebSocketStream final : public WebSocket::Impl {
         subprotocol_(std::move(subprotocol)),
         bounds_(*io_, [this] { dropConnection(*stream_); }) {
     stream_->auto_fragment(false);
+    // The records that carried the upgrade request, credentials and all, have been wiped by now;
+    // what follows is frames, which the hub records in the clear anyway, so wiping each of them
+    // would only cost time.
+    if (SSL* ssl = sslOf(stream_->next_layer())) SSL_clear_options(ssl, SSL_OP_CLEANSE_PLAINTEXT);
   }
   ~WebSocketStream() override { closeNow(); }
 
