@@ -34,12 +34,12 @@ class WebSocketStream final : public WebSocket::Impl {
   void setReadLimit(std::size_t bytes) override { stream_->read_message_max(bytes); }
 
   base::Expected<Message, Error> read(const base::Context& context, Clock::time_point deadline) override {
-    beast::flat_buffer buffer;
-    Completion completion = run(context, deadline, [&](auto done) { stream_->async_read(buffer, done); });
+    readBuffer_.consume(readBuffer_.size());
+    Completion completion = run(context, deadline, [&](auto done) { stream_->async_read(readBuffer_, done); });
     if (completion.failed()) return base::unexpected(failure(completion, context));
     Message message;
     message.kind = messageKind(*stream_);
-    message.payload = beast::buffers_to_string(buffer.data());
+    message.payload = beast::buffers_to_string(readBuffer_.data());
     return message;
   }
 
@@ -73,6 +73,7 @@ class WebSocketStream final : public WebSocket::Impl {
   std::shared_ptr<asio::io_context> io_;
   std::unique_ptr<Stream> stream_;
   std::string subprotocol_;
+  beast::flat_buffer readBuffer_;  // kept between reads: one allocation per connection, not per message
   ConnectionBounds bounds_;  // before the stream and the io_context go
 };
 
