@@ -136,10 +136,12 @@ try {
   // animation frame's callback runs before that paint; a message posted from it arrives after).
   await page.evaluate(() => {
     const search = document.getElementById('search');
-    let keyAt = 0;
+    let keyAt = null;  // set by a key, so the clearing between words (an input without one) is not counted
     search.addEventListener('keydown', () => { keyAt = performance.now(); });
     search.addEventListener('input', () => {
       const started = keyAt;
+      keyAt = null;
+      if (started === null) return;
       requestAnimationFrame(() => {
         const channel = new MessageChannel();
         channel.port1.onmessage = () => window.keyTimes.push(performance.now() - started);
