@@ -136,7 +136,7 @@ try {
   // animation frame's callback runs before that paint; a message posted from it arrives after).
   await page.evaluate(() => {
     const search = document.getElementById('search');
-    let keyAt = null;  // set by a key, so the clearing between words (an input without one) is not counted
+    let keyAt = null;  // set by a key: an input that no key made is not counted
     search.addEventListener('keydown', () => { keyAt = performance.now(); });
     search.addEventListener('input', () => {
       const started = keyAt;
