@@ -133,23 +133,33 @@ try {
     analyses.push(await page.evaluate(() => window.analyzeOnce()));
   }
 
-  // One keystroke: from the key event to the redrawn list laid out again.
+  // One keystroke: from the key event to the next frame painted after its input event (the
+  // animation frame's callback runs before that paint; a message posted from it arrives after).
   await page.evaluate(() => {
     const search = document.getElementById('search');
-    search.addEventListener('keydown', () => { window.keyAt = performance.now(); });
+    let keyAt = null;  // set by a key: an input that no key made is not counted
+    search.addEventListener('keydown', () => { keyAt = performance.now(); });
     search.addEventListener('input', () => {
-      void document.getElementById('rows').offsetHeight;
-      window.keyTimes.push(performance.now() - window.keyAt);
+      const started = keyAt;
+      keyAt = null;
+      if (started === null) return;
+      requestAnimationFrame(() => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => window.keyTimes.push(performance.now() - started);
+        channel.port2.postMessage(0);
+      });
     });
     window.keyTimes = [];
   });
   await page.focus('#search');
+  // Keys far enough apart that each one's frame is painted before the next arrives.
   for (let i = 0; i < runs; i++) {
-    await page.keyboard.type('meter', { delay: 20 });
+    await page.keyboard.type('meter', { delay: 120 });
     await page.fill('#search', '');
-    await page.keyboard.type('c-1999', { delay: 20 });
+    await page.keyboard.type('c-1999', { delay: 120 });
     await page.fill('#search', '');
   }
+  await page.waitForTimeout(200);
   const keys = await page.evaluate(() => window.keyTimes);
 
   // Payload search: the filter pass alone per keystroke, once the lowered frame texts exist.
@@ -185,7 +195,7 @@ try {
   console.log(`analyze in the page: ${analyzeMs.toFixed(1)} ms`);
   console.log(`open to first painted row: ${open.toFixed(1)} ms = ${(open / analyzeMs).toFixed(2)} × analyze ` +
     `(${verdict(open / analyzeMs, targets.open)})`);
-  console.log(`search keystroke: ${key.toFixed(2)} ms (worst ${worstKey.toFixed(2)} ms of ${keys.length}) = ` +
+  console.log(`search keystroke to the next painted frame: ${key.toFixed(2)} ms (worst ${worstKey.toFixed(2)} ms of ${keys.length}) = ` +
     `${(key / analyzeMs).toFixed(4)} × analyze (${verdict(key, targets.keystrokeMs)} ms)`);
   console.log(`payload search filter pass: ${payloadFilter.toFixed(3)} ms (worst ${Math.max(...filterTimes).toFixed(2)} ms ` +
     `of ${filterTimes.length}; ${verdict(payloadFilter, targets.payloadFilterMs)} ms); keystroke with redraw ` +

@@ -1,12 +1,17 @@
 // A station's message, through both doors: decodeFrame on the text, and readFrame on a connection
 // that delivers it (or fails). A frame that decodes is canonical: encoding it and decoding the
-// result gives the same frame.
+// result gives the same frame, the same one that parsing and then sorting gives, and its recording
+// line is the one a document of the envelope's members would give.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "base/json.h"
+#include "base/utf8.h"
 #include "live/frame.h"
+#include "live/recording_line.h"
 #include "live/limits.h"
 #include "net/detail/websocket_session.h"
 
@@ -41,6 +46,32 @@ class OneMessage final : public net::WebSocket::Impl {
   std::size_t limit_ = SIZE_MAX;
 };
 
+// Nothing nested as deep as the frame limit, the top array's elements at depth 1.
+bool tooDeep(const base::Json& value, std::size_t depth) {
+  if (depth >= live::maxFrameDepth) return true;
+  if (!value.is_structured()) return false;
+  for (const auto& child : value)
+    if (tooDeep(child, depth + 1)) return true;
+  return false;
+}
+
+// The frame as parsing the whole text and then sorting it gives, or nothing.
+std::optional<base::Json> parsedThenSorted(std::string_view text) {
+  base::Json value;
+  try {
+    value = base::parseJson(base::replaceInvalidUtf8(text), live::maxFrameDepth + 1);
+  } catch (const base::JsonError&) {
+    return std::nullopt;
+  }
+  if (!value.is_array() || value.size() <= 2 || !value[1].is_string() ||
+      value[1].get_ref<const std::string&>().empty() ||
+      value[1].get_ref<const std::string&>().size() > live::maxMessageIdLength || !value.back().is_object())
+    return std::nullopt;
+  for (const auto& element : value)
+    if (tooDeep(element, 1)) return std::nullopt;
+  return live::canonical(value);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -52,6 +83,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!frame->is_array() || frame->size() < 3 || !frame->back().is_object()) std::abort();
     auto again = live::decodeFrame(live::encodeFrame(*frame));
     if (!again || *again != *frame) std::abort();
+  }
+  auto reference = parsedThenSorted(text);
+  if (frame.has_value() != reference.has_value()) std::abort();
+  if (frame) {
+    std::string written;
+    try {
+      written = base::writeJson(*frame);
+    } catch (const base::JsonError&) {  // a number beyond what a double holds
+    }
+    if (!written.empty()) {
+      if (written != base::writeJson(*reference)) std::abort();
+      base::Nanos time{std::chrono::nanoseconds(static_cast<long long>(size) * 1'000'000'007LL)};
+      base::Json envelope = base::Json::object();
+      envelope["frame"] = *reference;
+      envelope["from"] = "station";
+      envelope["ocpp"] = "ocpp2.0.1";
+      envelope["ts"] = base::formatRfc3339(time);
+      if (live::recordingLine(written, "station", "ocpp2.0.1", time) != base::writeJson(envelope)) std::abort();
+    }
   }
 
   // The first byte picks the message kind and, rarely, a failure of the connection.

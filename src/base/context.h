@@ -26,6 +26,8 @@ class Context {
   // "context canceled" or "context deadline exceeded" once done, else empty.
   std::string error() const;
   std::optional<Clock::time_point> deadline() const;
+  // Whether both are the same context (copies share one).
+  bool sameAs(const Context& other) const { return state_ == other.state_; }
 
   // Runs `callback` once when the context ends (at once when it already has).
   // The returned id removes it again; callbacks must not block.

@@ -19,6 +19,18 @@ void appendHex4(std::string& out, unsigned value) {
 void writeString(std::string& out, std::string_view s) {
   out += '"';
   for (std::size_t i = 0; i < s.size();) {
+    // Bytes that stand for themselves go in as one run.
+    std::size_t plain = i;
+    while (plain < s.size()) {
+      unsigned char b = static_cast<unsigned char>(s[plain]);
+      if (b < 0x20 || b >= 0x80 || b == '"' || b == '\\' || b == '<' || b == '>' || b == '&') break;
+      ++plain;
+    }
+    if (plain > i) {
+      out.append(s.data() + i, plain - i);
+      i = plain;
+      continue;
+    }
     unsigned char c = static_cast<unsigned char>(s[i]);
     if (c < 0x80) {
       switch (c) {
@@ -228,6 +240,10 @@ std::string formatNumber(double value) {
   out += std::to_string(exponent < 0 ? -exponent : exponent);
   return out;
 }
+
+void appendJson(std::string& out, const Json& value) { writeValue(out, value, false, 0); }
+
+void appendJsonString(std::string& out, std::string_view text) { writeString(out, text); }
 
 std::string writeJson(const Json& value, bool indent) {
   std::string out;

@@ -27,6 +27,10 @@ struct JsonError : std::runtime_error {
 // Canonical text: declared member order, HTML-sensitive characters escaped,
 // shortest round-trip numbers; two-space indentation when asked.
 std::string writeJson(const Json& value, bool indent = false);
+// The same canonical text, appended to `out` (compact); for writing a record piece by piece
+// without building a document for it.
+void appendJson(std::string& out, const Json& value);
+void appendJsonString(std::string& out, std::string_view text);
 
 // The shortest text that reads back as the same double (exponent form outside 1e-6 <= |x| < 1e21).
 std::string formatNumber(double value);

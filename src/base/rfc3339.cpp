@@ -1,7 +1,5 @@
 #include "base/rfc3339.h"
 
-#include <cstdio>
-
 namespace ohmbrook::base {
 namespace {
 
@@ -33,6 +31,16 @@ std::optional<Nanos> nanosSinceEpoch(long long wholeSeconds, long long fraction)
   return Nanos{nanoseconds{count}};
 }
 
+// `value` in exactly `width` decimal digits, zeros in front.
+void appendDigits(std::string& out, long long value, int width) {
+  char digits[20];
+  for (int i = width - 1; i >= 0; --i) {
+    digits[i] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  }
+  out.append(digits, static_cast<std::size_t>(width));
+}
+
 }  // namespace
 
 std::string formatRfc3339(Nanos time) {
@@ -48,17 +56,25 @@ std::string formatRfc3339(Nanos time) {
   auto day = floor<days>(second);
   year_month_day ymd{day};
   hh_mm_ss<seconds> clock{second - day};
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02d:%02d:%02d", static_cast<int>(ymd.year()),
-                static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
-                static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
-                static_cast<int>(clock.seconds().count()));
-  std::string out = buf;
+  // Every Nanos falls in the years 1677 to 2262: four digits always.
+  std::string out;
+  out.reserve(30);
+  appendDigits(out, static_cast<int>(ymd.year()), 4);
+  out += '-';
+  appendDigits(out, static_cast<unsigned>(ymd.month()), 2);
+  out += '-';
+  appendDigits(out, static_cast<unsigned>(ymd.day()), 2);
+  out += 'T';
+  appendDigits(out, clock.hours().count(), 2);
+  out += ':';
+  appendDigits(out, clock.minutes().count(), 2);
+  out += ':';
+  appendDigits(out, clock.seconds().count(), 2);
   if (fraction != 0) {
-    std::snprintf(buf, sizeof buf, ".%09lld", fraction);
-    std::string f = buf;
-    while (f.back() == '0') f.pop_back();
-    out += f;
+    out += '.';
+    std::size_t start = out.size();
+    appendDigits(out, fraction, 9);
+    while (out.size() > start && out.back() == '0') out.pop_back();
   }
   out += 'Z';
   return out;

@@ -1,18 +1,93 @@
 #include "live/frame.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "base/utf8.h"
 #include "live/limits.h"
 
 namespace ohmbrook::live {
 namespace {
 
-bool tooDeep(const base::Json& value, std::size_t depth) {
-  if (depth >= maxFrameDepth) return true;
-  if (!value.is_structured()) return false;
-  for (const auto& child : value)
-    if (tooDeep(child, depth + 1)) return true;
-  return false;
-}
+// Builds a frame straight in its canonical form while it is parsed: numbers as doubles, object
+// members sorted by name with the last of a repeated name kept, and nothing nested as deep as the
+// frame limit (the top array's elements count as depth 1).
+class CanonicalBuilder {
+ public:
+  bool null() { return put(base::Json(nullptr)); }
+  bool boolean(bool v) { return put(base::Json(v)); }
+  bool number_integer(base::Json::number_integer_t v) { return put(base::Json(static_cast<double>(v))); }
+  bool number_unsigned(base::Json::number_unsigned_t v) { return put(base::Json(static_cast<double>(v))); }
+  bool number_float(base::Json::number_float_t v, const std::string&) { return put(base::Json(v)); }
+  bool string(std::string& v) { return put(base::Json(std::move(v))); }
+  bool binary(base::Json::binary_t&) { return false; }
+  bool start_object(std::size_t) { return open(true); }
+  bool key(std::string& k) {
+    stack_.back().key = std::move(k);
+    return true;
+  }
+  bool end_object() { return close(); }
+  bool start_array(std::size_t) { return open(false); }
+  bool end_array() { return close(); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+  base::Json take() { return std::move(root_); }
+
+ private:
+  using Members = std::vector<std::pair<std::string, base::Json>>;
+  struct Open {
+    bool object = false;
+    base::Json array;
+    Members members;
+    std::string key;
+  };
+
+  bool tooDeep() const { return stack_.size() >= maxFrameDepth; }
+
+  bool open(bool object) {
+    if (tooDeep()) return false;
+    Open& container = stack_.emplace_back();
+    container.object = object;
+    if (!object) container.array = base::Json::array();
+    return true;
+  }
+
+  bool close() {
+    Open done = std::move(stack_.back());
+    stack_.pop_back();
+    if (!done.object) return put(std::move(done.array));
+    Members& members = done.members;
+    std::stable_sort(members.begin(), members.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    base::Json object = base::Json::object();
+    // The names are unique once sorted, so the members go straight into the object's storage.
+    auto& storage = static_cast<std::vector<std::pair<const std::string, base::Json>>&>(
+        object.get_ref<base::Json::object_t&>());
+    storage.reserve(members.size());
+    for (std::size_t i = 0; i < members.size(); ++i) {
+      if (i + 1 < members.size() && members[i + 1].first == members[i].first) continue;  // a later one wins
+      storage.emplace_back(std::move(members[i].first), std::move(members[i].second));
+    }
+    return put(std::move(object));
+  }
+
+  bool put(base::Json value) {
+    if (stack_.empty()) {
+      root_ = std::move(value);
+      return true;
+    }
+    if (tooDeep()) return false;
+    Open& top = stack_.back();
+    if (top.object)
+      top.members.emplace_back(std::move(top.key), std::move(value));
+    else
+      top.array.push_back(std::move(value));
+    return true;
+  }
+
+  std::vector<Open> stack_;
+  base::Json root_;
+};
 
 }  // namespace
 
@@ -24,21 +99,17 @@ base::Json canonical(const base::Json& value) {
 }
 
 std::optional<Frame> decodeFrame(std::string_view text) {
-  base::Json value;
-  try {
-    // Parsing deeper than the frame limit is never needed; the bound keeps hostile nesting cheap.
-    value = base::parseJson(base::replaceInvalidUtf8(text), maxFrameDepth + 1);
-  } catch (const base::JsonError&) {
+  CanonicalBuilder builder;
+  std::string valid = base::replaceInvalidUtf8(text);
+  if (!base::Json::sax_parse(valid.begin(), valid.end(), &builder, base::Json::input_format_t::json, true, false))
     return std::nullopt;
-  }
+  base::Json value = builder.take();
   if (!value.is_array() || value.size() <= 2) return std::nullopt;
   const auto& id = value[1];
   if (!id.is_string() || id.get_ref<const std::string&>().empty() || id.get_ref<const std::string&>().size() > maxMessageIdLength)
     return std::nullopt;
   if (!value.back().is_object()) return std::nullopt;
-  for (const auto& element : value)
-    if (tooDeep(element, 1)) return std::nullopt;
-  return canonical(value);
+  return value;
 }
 
 base::Expected<Frame> readFrame(const base::Context& context, net::WebSocket& socket,

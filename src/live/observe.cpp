@@ -61,7 +61,7 @@ void observeStatus(RunRecord& record, const base::Json& payload) {
 
 }  // namespace
 
-void observe(RunRecord& record, const Frame& frame, const std::string& kind, base::Nanos time) {
+void observe(RunRecord& record, const Frame& frame, std::string_view kind, base::Nanos time) {
   if (frame.size() != 4 || !isMessageType(frame, 2)) return;
   const base::Json& payload = frame[3];
   bool ocpp16 = net::isOcpp16(record.run.protocol);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "base/json.h"
 #include "base/rfc3339.h"
@@ -11,7 +12,7 @@
 namespace ohmbrook::live {
 
 // Called under the hub's lock for every recorded frame from the station side.
-void observe(RunRecord& record, const Frame& frame, const std::string& kind, base::Nanos time);
+void observe(RunRecord& record, const Frame& frame, std::string_view kind, base::Nanos time);
 
 // One of "No contract certificate", "Invalid certificate", "Expired certificate",
 // "Certificate not yet valid", "Identity matches, trust unchecked", "eMAID mismatch".

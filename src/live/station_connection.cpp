@@ -1,11 +1,11 @@
 #include "live/station_connection.h"
 
 #include <chrono>
-#include <cstdio>
 
 #include "base/rfc3339.h"
 #include "live/hub_session.h"
 #include "live/observe.h"
+#include "live/recording_line.h"
 #include "live/replies.h"
 #include "live/station_rules.h"
 #include "live/upgrade_form.h"
@@ -17,16 +17,6 @@ namespace {
 
 std::string currentTime() {
   return base::formatRfc3339(std::chrono::floor<std::chrono::seconds>(base::nowUtc()));
-}
-
-// "14:05:19", in UTC.
-std::string clockText(base::Nanos time) {
-  auto seconds = std::chrono::floor<std::chrono::seconds>(time);
-  std::chrono::hh_mm_ss clock(seconds - std::chrono::floor<std::chrono::days>(seconds));
-  char out[16];
-  std::snprintf(out, sizeof out, "%02d:%02d:%02d", static_cast<int>(clock.hours().count()),
-                static_cast<int>(clock.minutes().count()), static_cast<int>(clock.seconds().count()));
-  return out;
 }
 
 bool isRequest(const Frame& frame, const std::string& protocol) {
@@ -99,12 +89,12 @@ std::string StationConnection::serve(net::WebSocket& socket) {
     if (!read) return read.error();
     const Frame& frame = *read;
     if (resultError(frame, protocol_)) {
-      if (!record("station", frame, "CALLRESULTERROR")) return "Recording full";
+      if (!recordStation(frame, "CALLRESULTERROR")) return "Recording full";
       continue;
     }
     if (!isRequest(frame, protocol_)) return "Invalid frame";
-    const std::string action = frame[2].get<std::string>();
-    if (!record("station", frame, action)) return "Recording full";
+    const std::string& action = frame[2].get_ref<const std::string&>();
+    if (!recordStation(frame, action)) return "Recording full";
     if (isMessageType(frame, 6)) continue;  // a SEND wants no answer
     auto reply = centralReply(protocol_, frame, currentTime());
     if (!reply) return reply.error();
@@ -112,26 +102,33 @@ std::string StationConnection::serve(net::WebSocket& socket) {
   }
 }
 
-bool StationConnection::send(net::WebSocket& socket, const Frame& frame, const std::string& kind) {
+bool StationConnection::send(net::WebSocket& socket, const Frame& frame, std::string_view kind) {
   std::string text = encodeFrame(frame);
   if (socket.write(session_.context, net::Clock::now() + timings_.write, text)) return false;
-  return record("server", frame, kind);
+  return record("server", frame, text, kind);
 }
 
-bool StationConnection::record(const std::string& from, const Frame& frame, const std::string& kind) {
-  base::Nanos time = base::nowUtc();
-  std::string line;
+bool StationConnection::recordStation(const Frame& frame, std::string_view kind) {
+  std::string text;
   try {
-    base::Json envelope = base::Json::object();
-    envelope["frame"] = canonical(frame);
-    envelope["from"] = from;
-    envelope["ocpp"] = protocol_;
-    envelope["ts"] = base::formatRfc3339(time);
-    line = base::writeJson(envelope);
+    text = base::writeJson(frame);  // read frames are canonical already
   } catch (const base::JsonError&) {
     return false;
   }
+  return record("station", frame, text, kind);
+}
+
+bool StationConnection::record(std::string_view from, const Frame& frame, std::string_view frameText,
+                               std::string_view kind) {
+  base::Nanos time = base::nowUtc();
+  std::string line = recordingLine(frameText, from, protocol_, time);
   if (line.size() > maxLineBytes) return false;
+  // Everything that needs no shared state is made before the lock is taken.
+  std::string last = clockText(time);
+  std::string recent;
+  recent.reserve(last.size() + from.size() + kind.size() + 6);
+  recent.append(last).append(" \u00B7 ").append(from).append(" \u00B7 ").append(kind);
+  bool resultErrorFrame = kind == "CALLRESULTERROR" && isMessageType(frame, 5);
 
   return hub_.changeRun(session_, [&] {
     RunRecord& record = *run_;
@@ -141,10 +138,10 @@ bool StationConnection::record(const std::string& from, const Frame& frame, cons
     record.recording += line;
     record.recording += '\n';
     ++record.run.count;
-    if (kind == "CALLRESULTERROR" && isMessageType(frame, 5)) ++record.counts.resultErrors;
+    if (resultErrorFrame) ++record.counts.resultErrors;
     if (from == "station") observe(record, frame, kind, time);
-    record.run.last = clockText(time);
-    record.run.recent.push_back(record.run.last + " \u00B7 " + from + " \u00B7 " + kind);
+    record.run.last = std::move(last);
+    record.run.recent.push_back(std::move(recent));
     if (record.run.recent.size() > maxRecent) record.run.recent.erase(record.run.recent.begin());
     return true;
   });

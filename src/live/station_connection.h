@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "live/frame.h"
 #include "live/hub.h"
@@ -26,9 +27,11 @@ class StationConnection {
   StationLogin login(net::UpgradeRequest& request) const;
   // The end reason of the run.
   std::string serve(net::WebSocket& socket);
-  bool send(net::WebSocket& socket, const Frame& frame, const std::string& kind);
+  bool send(net::WebSocket& socket, const Frame& frame, std::string_view kind);
   // False when the recording is full or the session ended.
-  bool record(const std::string& from, const Frame& frame, const std::string& kind);
+  bool recordStation(const Frame& frame, std::string_view kind);
+  // `frameText` is the frame as encodeFrame writes it.
+  bool record(std::string_view from, const Frame& frame, std::string_view frameText, std::string_view kind);
 
   Hub& hub_;
   const Hub::Session& session_;

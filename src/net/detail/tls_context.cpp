@@ -15,7 +15,7 @@ std::shared_ptr<ssl::context> baseContext(ssl::context::method method) {
   SSL_CTX* native = context->native_handle();
   SSL_CTX_set_min_proto_version(native, TLS1_2_VERSION);
   // Plaintext records are wiped once read or sent: upgrade requests carry credentials, and a
-  // connection may stay open for an hour.
+  // connection may stay open for an hour. A connection stops wiping once it is upgraded.
   SSL_CTX_set_options(native, SSL_OP_NO_COMPRESSION | SSL_OP_NO_RENEGOTIATION | SSL_OP_CLEANSE_PLAINTEXT);
   return context;
 }

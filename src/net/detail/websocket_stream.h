@@ -18,8 +18,15 @@ class WebSocketStream final : public WebSocket::Impl {
   using Stream = websocket::stream<Next>;
 
   WebSocketStream(std::shared_ptr<asio::io_context> io, std::unique_ptr<Stream> stream, std::string subprotocol)
-      : io_(std::move(io)), stream_(std::move(stream)), subprotocol_(std::move(subprotocol)) {
+      : io_(std::move(io)),
+        stream_(std::move(stream)),
+        subprotocol_(std::move(subprotocol)),
+        bounds_(*io_, [this] { dropConnection(*stream_); }) {
     stream_->auto_fragment(false);
+    // The records that carried the upgrade request, credentials and all, have been wiped by now;
+    // what follows is frames, which the hub records in the clear anyway, so wiping each of them
+    // would only cost time.
+    if (SSL* ssl = sslOf(stream_->next_layer())) SSL_clear_options(ssl, SSL_OP_CLEANSE_PLAINTEXT);
   }
   ~WebSocketStream() override { closeNow(); }
 
@@ -27,12 +34,12 @@ class WebSocketStream final : public WebSocket::Impl {
   void setReadLimit(std::size_t bytes) override { stream_->read_message_max(bytes); }
 
   base::Expected<Message, Error> read(const base::Context& context, Clock::time_point deadline) override {
-    beast::flat_buffer buffer;
-    Completion completion = run(context, deadline, [&](auto done) { stream_->async_read(buffer, done); });
+    readBuffer_.consume(readBuffer_.size());
+    Completion completion = run(context, deadline, [&](auto done) { stream_->async_read(readBuffer_, done); });
     if (completion.failed()) return base::unexpected(failure(completion, context));
     Message message;
     message.kind = messageKind(*stream_);
-    message.payload = beast::buffers_to_string(buffer.data());
+    message.payload = beast::buffers_to_string(readBuffer_.data());
     return message;
   }
 
@@ -56,7 +63,7 @@ class WebSocketStream final : public WebSocket::Impl {
  private:
   template <class Start>
   Completion run(const base::Context& context, Clock::time_point deadline, Start start) {
-    return runBounded(*io_, context, deadline, [this] { dropConnection(*stream_); }, start);
+    return bounds_.run(context, deadline, start);
   }
 
   Error failure(const Completion& completion, const base::Context& context) {
@@ -66,6 +73,8 @@ class WebSocketStream final : public WebSocket::Impl {
   std::shared_ptr<asio::io_context> io_;
   std::unique_ptr<Stream> stream_;
   std::string subprotocol_;
+  beast::flat_buffer readBuffer_;  // kept between reads: one allocation per connection, not per message
+  ConnectionBounds bounds_;  // before the stream and the io_context go
 };
 
 }  // namespace ohmbrook::net

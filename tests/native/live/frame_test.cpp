@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "base/json.h"
+#include "base/utf8.h"
 #include "live/frame.h"
 #include "live/replies.h"
 
@@ -57,6 +59,23 @@ TEST(DecodeFrame, CanonicalForm) {
   auto html = decodeFrame("[2,\"1\",\"X\",{\"t\":\"<&>\xE2\x80\xA8\xFF\"}]");
   ASSERT_TRUE(html);
   EXPECT_EQ(encodeFrame(*html), "[2,\"1\",\"X\",{\"t\":\"\\u003c\\u0026\\u003e\\u2028\xEF\xBF\xBD\"}]");
+}
+
+// Reading builds the canonical form directly; it must equal parsing and then sorting.
+TEST(DecodeFrame, SameAsParsingThenSorting) {
+  const char* texts[] = {
+      R"([2,"1","X",{"b":1,"a":2,"b":{"d":[3,{"z":1,"y":2,"z":0}],"c":null},"a":3}])",
+      R"([2.5e0,"1","X",{"big":18446744073709551615,"neg":-9223372036854775808,"f":0.1,"e":1E+2}])",
+      R"([3,"1",{"":1," ":2,"é":3,"e":4,"E":5}])",
+      "[2,\"1\",\"X\",{\"\xC3\xA9\":\"\xFF\",\"a\":[[],{},[{}]]}]",
+  };
+  for (const char* text : texts) {
+    auto frame = decodeFrame(text);
+    ASSERT_TRUE(frame) << text;
+    base::Json parsed = canonical(base::parseJson(base::replaceInvalidUtf8(text)));
+    EXPECT_EQ(base::writeJson(*frame), base::writeJson(parsed)) << text;
+    EXPECT_EQ(*frame, parsed) << text;
+  }
 }
 
 TEST(ResultError, OnlyOnOcpp21WithTheRightShape) {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <future>
+#include <thread>
 
 #include <netinet/tcp.h>
 #include <openssl/ssl.h>
@@ -231,6 +232,60 @@ TEST(WebSocket, DeadlineAndCancellationEndAReadAndTellWhich) {
   EXPECT_EQ(cancelled.kind, ErrorKind::cancelled);
   EXPECT_EQ(cancelled.text, "context canceled");
   release.set_value();
+}
+
+// One timer and one cancel hook serve every operation of a connection: each operation must
+// still end at its own deadline and at its own context's end, whatever came before it.
+TEST(WebSocket, EveryOperationKeepsItsOwnBoundsOnALongConnection) {
+  TestServer server([&](UpgradeRequest& request) {  // answers each message 300 ms late
+    auto upgraded = request.upgrade(background(), "ocpp1.6");
+    if (!upgraded) return;
+    WebSocket& socket = **upgraded;
+    for (auto message = socket.read(background(), soon()); message; message = socket.read(background(), soon())) {
+      std::this_thread::sleep_for(300ms);
+      if (socket.write(background(), soon(), message->payload)) return;
+    }
+  });
+  auto context = base::Context::background().withCancel();
+  auto dialed = dialTo(server.url("ws", "/"));
+  ASSERT_TRUE(dialed);
+  WebSocket& socket = **dialed;
+  // A short write deadline leaves the timer set early; the slower read after it is not cut short.
+  ASSERT_FALSE(socket.write(context, Clock::now() + 100ms, "one"));
+  auto slow = socket.read(context, soon());
+  ASSERT_TRUE(slow) << slow.error().text;
+  EXPECT_EQ(slow->payload, "one");
+  // A deadline shorter than the one before still ends its read on time.
+  auto started = Clock::now();
+  EXPECT_EQ(readFailure(socket.read(context, Clock::now() + 50ms)).kind, ErrorKind::timeout);
+  EXPECT_LT(Clock::now() - started, 250ms);
+
+  // After operations under one context, its cancellation still ends the one in progress; one
+  // cancelled earlier ends the next at once.
+  auto second = dialTo(server.url("ws", "/"));
+  ASSERT_TRUE(second);
+  ASSERT_FALSE((*second)->write(context, soon(), "two"));
+  ASSERT_TRUE((*second)->read(context, soon()));
+  std::thread canceller([&] {
+    std::this_thread::sleep_for(50ms);
+    context.cancel();
+  });
+  Error cancelled = readFailure((*second)->read(context, soon()));
+  canceller.join();
+  EXPECT_EQ(cancelled.kind, ErrorKind::cancelled);
+  EXPECT_EQ(readFailure((*second)->read(context, soon())).kind, ErrorKind::cancelled);
+
+  // A context the connection used before no longer reaches it once another one is in use.
+  auto third = dialTo(server.url("ws", "/"));
+  ASSERT_TRUE(third);
+  auto earlier = base::Context::background().withCancel();
+  ASSERT_FALSE((*third)->write(earlier, soon(), "three"));
+  ASSERT_TRUE((*third)->read(earlier, soon()));
+  ASSERT_FALSE((*third)->write(background(), soon(), "four"));
+  earlier.cancel();
+  auto after = (*third)->read(background(), soon());
+  ASSERT_TRUE(after) << after.error().text;
+  EXPECT_EQ(after->payload, "four");
 }
 
 struct PeerEnd {
