@@ -15,6 +15,7 @@ import { navigated, selection } from './inspector/selection.js';
 import { show } from './inspector/source.js';
 import { bindTheme } from './inspector/theme.js';
 import { $, view } from './inspector/view.js';
+import { bindSessions } from './pages/sessions-dialog.js';
 
 function bindControls() {
   bindTheme();
@@ -27,6 +28,7 @@ function bindControls() {
   bindFiles();
   bindHelp();
   bindSearchKey();
+  bindSessions();
   // A hidden window is the user going elsewhere.
   document.addEventListener('visibilitychange', () => {
     if (document.visibilityState === 'hidden') selection.announce(navigated);
