@@ -1,6 +1,9 @@
 // Texts and filters of the station-archive page, DOM-free, over the native scan report.
 export const archiveSessionsPerScreen = 10;
 
+// Heads of the station table; "kWh" is shown as it is.
+export const stationHeads = ['ID', 'Complete', 'Partial', 'kWh', 'Faults', 'Retries'];
+
 // Session filters in the order of the selector: value, label and which sessions they keep.
 export const archiveFilters = [
   { value: 'all', label: 'Sessions', keeps: () => true },

@@ -4,15 +4,13 @@ import { analyze } from '../analyze.js';
 import { archive } from '../analysis/archive-state.js';
 import {
   archiveFacts, archiveFilters, archiveHeading, archiveMetrics, archiveSessionsPerScreen, archiveSummary,
-  filteredSessions, stationRow,
+  filteredSessions, stationHeads, stationRow,
 } from '../analysis/archive-view.js';
 import { rangeText, screen } from '../analysis/session-cards.js';
 import { tr } from '../i18n.js';
 import { openRows } from '../inspector/open-file.js';
 import { $, view } from '../inspector/view.js';
 import { analysisButton, analysisPage, numberText } from './analysis-page.js';
-
-const heads = ['ID', 'Complete', 'Partial', 'kWh', 'Faults', 'Retries'];
 
 function selector(page, parent, options, changed) {
   const select = page.add('select', '', parent);
@@ -28,7 +26,7 @@ function stationTable(page, report) {
   const table = page.add('table', '', page.result);
   table.className = 'archiveTable';
   const head = page.add('tr', '', page.add('thead', '', table));
-  for (const text of heads) page.add('th', text === 'kWh' ? text : tr(text), head);
+  for (const text of stationHeads) page.add('th', text === 'kWh' ? text : tr(text), head);
   const body = page.add('tbody', '', table);
   for (const station of report.stations) {
     const row = page.add('tr', '', body);
