@@ -1,8 +1,9 @@
 // The station-archive page in real chromium with the archive calls of the bridge answered by the
 // test (the report in the native member order), so that answers can be held back and reordered.
 import assert from 'node:assert/strict';
+import { join } from 'node:path';
 import { describe, test } from 'node:test';
-import { suiteShells } from './harness.js';
+import { artifactDir, suiteShells } from './harness.js';
 import { openInspector, waitNote, waitText } from './inspector-page.js';
 
 const shells = suiteShells();
@@ -58,6 +59,7 @@ describe('station-archive page', () => {
     await waitText(page, '.archiveSummary', '52 · Frames / 13 · Sessions');
     assert.equal(await page.$$eval('.archiveSession', (all) => all.length), 10);
     assert.equal(await range(page), '1–10 / 13');
+    await page.screenshot({ path: join(artifactDir, 'archive-page.png'), fullPage: true });
     await page.click('.archiveSessions .pager button:has-text("›")');
     assert.equal(await range(page), '11–13 / 13');
     await page.selectOption('#archiveFilter', 'drops');

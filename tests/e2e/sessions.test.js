@@ -106,6 +106,11 @@ describe('Sessions dialog', () => {
       await openSessions(page, 'gap');
       if (name === 'ru') assert.equal(await page.textContent('#topic'), 'Зарядные сессии');
       await page.screenshot({ path: join(artifactDir, `sessions-${name}.png`) });
+      await page.click('.sessionCard .links button:nth-child(1)');
+      await page.fill('#billed', '1,5');
+      await page.click('#calculate');
+      await waitText(page, '.analysisResult', 'Δ +84 Wh');
+      await page.screenshot({ path: join(artifactDir, `energy-audit-${name}.png`) });
       assert.deepEqual(tab.errors, []);
       await tab.close();
     }
@@ -131,7 +136,7 @@ describe('Energy Audit', () => {
     await openSessions(page, 'gap');
     await page.click('.sessionCard .links button:has-text("Energy Audit")');
     assert.equal(await page.textContent('#topic'), 'Energy Audit');
-    assert.ok((await page.textContent('#sessionList .sessionLinks')).includes('A 5 → 32 · 1.416 kWh'));
+    assert.equal(await page.textContent('.auditSpan'), 'A 5 → 32 · 1.416 kWh');
     const cases = [
       ['1,5', 'Δ +84 Wh'], // a comma reads as the decimal point
       ['1.4165', 'Δ +0.5 Wh'],

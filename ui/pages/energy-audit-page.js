@@ -5,15 +5,19 @@ import { analysisButton, analysisPage, numberText } from './analysis-page.js';
 
 export function energyAudit(session) {
   const page = analysisPage('Energy Audit', 'Billed energy minus meter change. Match the same session and meter.');
-  page.add('p', 'A ' + session.start.line + ' → ' + session.end.line + ' · ' + page.format(session.energy) + ' kWh', page.bar);
-  const label = page.add('label', tr('Billed kWh'), page.bar);
+  const span = page.add('p', 'A ' + session.start.line + ' → ' + session.end.line + ' · ' + page.format(session.energy) + ' ' + tr('kWh'));
+  span.className = 'auditSpan';
+  const form = page.add('div');
+  form.className = 'sessionLinks';
+  page.result.before(span, form);
+  const label = page.add('label', tr('Billed kWh'), form);
   const field = page.add('input', '', label);
   field.id = 'billed';
   field.inputMode = 'decimal';
   field.placeholder = tr('Billed kWh');
   field.autocomplete = 'off';
   field.addEventListener('input', () => page.result.replaceChildren());
-  const calculate = analysisButton(page.bar, 'Calculate', async () => {
+  const calculate = analysisButton(form, 'Calculate', async () => {
     const typed = field.value;
     const billed = billedValue(typed);
     if (billed === null) {
