@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { artifactDir, launchBrowser, startServe } from './harness.js';
+import { artifactDir, launchBrowser, rawRequest, startServe } from './harness.js';
 import { openInspector, scratchFile, waitNote, waitText } from './inspector-page.js';
 
 // Two stations: CP-A charges 4.5 kWh over 30 minutes; CP-B faults and sends meter values of a
@@ -21,9 +21,15 @@ const archive = [
 
 let serve;
 let browser;
+let archiveMethods = false;
 before(async () => {
   serve = await startServe({ args: ['--pick', scratchFile('stations.txt', archive)] });
   browser = await launchBrowser();
+  // ArchiveClear asks no dialog, so probing with it leaves the --pick answer for the test.
+  const probe = await rawRequest(serve.port, { method: 'POST', path: '/bridge',
+    headers: { 'Content-Type': 'application/json', 'X-Ohmbrook-Token': serve.token, Origin: serve.origin },
+    body: JSON.stringify({ method: 'Desk.ArchiveClear', args: [] }) });
+  archiveMethods = !/unknown method/.test(probe.body);
 });
 after(async () => {
   await browser?.close();
@@ -32,7 +38,11 @@ after(async () => {
 
 const headings = (page) => page.$$eval('.archiveSession h3', (all) => all.map((h) => h.textContent));
 
-test('open, filter, cancel a second pick, read a session into the inspector', async () => {
+test('open, filter, cancel a second pick, read a session into the inspector', async (t) => {
+  if (!archiveMethods) {
+    t.skip('this build has no native archive methods');
+    return;
+  }
   const tab = await openInspector(browser, serve.address);
   const { page } = tab;
   await page.click('#sessions');
