@@ -16,6 +16,7 @@ import { navigated, selection } from './inspector/selection.js';
 import { show } from './inspector/source.js';
 import { bindTheme } from './inspector/theme.js';
 import { $, view } from './inspector/view.js';
+import { bindSessions } from './pages/sessions-dialog.js';
 
 function bindControls() {
   bindTheme();
@@ -29,6 +30,7 @@ function bindControls() {
   bindHelp();
   bindReport();
   bindSearchKey();
+  bindSessions();
   // A hidden window is the user going elsewhere.
   document.addEventListener('visibilitychange', () => {
     if (document.visibilityState === 'hidden') selection.announce(navigated);

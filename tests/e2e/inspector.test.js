@@ -216,22 +216,14 @@ for (const [mode, address] of Object.entries(modes)) {
 }
 
 describe('files beyond 8 MiB in desktop mode', () => {
-  test('go to the archive analysis when it is there, else are refused', async () => {
+  test('open the station-archive page and leave the view as it was', async () => {
     const tab = await openInspector(shells.browser, shells.serve.address);
     const { page } = tab;
-    const big = scratchFile('archive.txt', Buffer.alloc(8388609, 0x20));
-    await chooseFile(page, big);
-    assert.equal((await waitNote(page)).detail, 'Limit 8 MiB per capture.');
-    await page.click('#close');
-    await page.evaluate(async () => {
-      const { takeLargeFiles } = await import('/inspector/open-file.js');
-      takeLargeFiles((file) => { window.handedOver = file.name + ' ' + file.size; });
-    });
-    await chooseFile(page, big);
-    await page.waitForFunction(() => window.handedOver);
-    assert.equal(await page.evaluate(() => window.handedOver), 'archive.txt 8388609');
-    assert.equal(await page.evaluate(() => document.getElementById('dialog').open), false);
+    await chooseFile(page, scratchFile('archive.txt', Buffer.alloc(8388609, 0x20)));
+    assert.deepEqual(await waitNote(page), { topic: 'Station archive', detail: 'OCPP 1.6 · station : [frame] · TXT · 64 MiB' });
+    assert.ok(await page.isVisible('#archiveOpen'));
     assert.equal(await page.textContent('#name'), 'Missing reply');
+    assert.deepEqual(tab.errors, []);
     await tab.close();
   });
 });

@@ -10,6 +10,10 @@ import { reportExplanation } from '../../ui/inspector/report.js';
 import { exampleTitles, scenarioLabels } from '../../ui/inspector/title.js';
 import { layoutNames } from '../../ui/analysis/import.js';
 import { tableHeaderHint } from '../../ui/analysis/messages.js';
+import { archiveFilters, stationHeads } from '../../ui/analysis/archive-view.js';
+import { firmwareRows } from '../../ui/analysis/firmware-table.js';
+import { cardLinks } from '../../ui/analysis/session-cards.js';
+import { failureNote, nativeNote } from '../../ui/pages/analysis-page.js';
 
 const ui = fileURLToPath(new URL('../../ui/', import.meta.url));
 
@@ -78,7 +82,11 @@ test('every literal passed to tr anywhere in ui/ has an entry', () => {
 test('the page texts and the run-time keys have entries', () => {
   for (const text of pageTexts()) if (!untranslated.has(text)) assertTranslated(text, 'index.html');
   const dynamic = [...Object.values(exampleTitles), ...Object.values(scenarioLabels), formatHelp, reportExplanation,
-    ...issueLabels, ...sessionLabels, ...failureMessages, ...Object.values(layoutNames), tableHeaderHint];
+    ...issueLabels, ...sessionLabels, ...failureMessages, ...Object.values(layoutNames), tableHeaderHint,
+    ...archiveFilters.map((f) => f.label), ...stationHeads.filter((h) => h !== 'kWh'), failureNote, nativeNote,
+    ...firmwareRows({}, [], {}, []).filter(([, translated]) => translated).map(([label]) => label),
+    ...cardLinks({ first: 1, start: { line: 1 }, end: { line: 2 }, energy: 1, duration: 1, flags: [] })
+      .filter((l) => l.kind !== 'timeline').map((l) => l.label), 'First event'];
   for (const key of dynamic) assertTranslated(key, 'run-time key');
 });
 

@@ -1,4 +1,5 @@
 // Opening and closing a local capture file.
+import { archive } from '../analysis/archive-state.js';
 import { readCapture } from '../analysis/import.js';
 import { errorMessage, tr } from '../i18n.js';
 import { decodeCapture, sizeMessage, sizeRoute } from './capture-file.js';
@@ -43,10 +44,15 @@ function openText(text, name, range) {
     if (Array.isArray(error?.connections)) offerConnections(text, name, error.connections);
     return;
   }
-  view.fileData = read.rows;
-  view.filePassed = read.passed;
-  view.fileName = name;
-  $('loaded').textContent = range === undefined ? name : `${name} · ${range.first}–${range.last}`;
+  openRows(read.rows, read.passed, range === undefined ? name : `${name} · ${range.first}–${range.last}`);
+}
+
+// Analysed rows become the open local file, under `label` in the side bar.
+export function openRows(rows, passed, label) {
+  view.fileData = rows;
+  view.filePassed = passed;
+  view.fileName = label;
+  $('loaded').textContent = label;
   $('local').hidden = false;
   show('local');
 }
@@ -74,6 +80,7 @@ export function closeFile() {
   view.fileData = null;
   view.filePassed = null;
   view.fileName = '';
+  archive.forget();
   view.call?.('Desk.ArchiveClear').catch(() => {});
   $('local').hidden = true;
   $('loaded').textContent = '';
