@@ -3,6 +3,7 @@ import { connectBridge } from './bridge.js';
 import { tr } from './i18n.js';
 import { bindChart } from './inspector/chart.js';
 import { bindDetail } from './inspector/detail.js';
+import { bindCompareLogs } from './inspector/compare-logs.js';
 import { bindDialog, note } from './inspector/dialog.js';
 import { bindHelp } from './inspector/help.js';
 import { bindList } from './inspector/list.js';
@@ -25,6 +26,7 @@ function bindControls() {
   bindChart();
   bindPlayback();
   bindFiles();
+  bindCompareLogs();
   bindHelp();
   bindSearchKey();
   // A hidden window is the user going elsewhere.
