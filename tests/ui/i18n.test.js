@@ -30,7 +30,7 @@ function literalKeys(source) {
 
 // Texts of the page that the start-up walk translates; the rest are fixed by design.
 const untranslated = new Set(['Ohmbrook', 'EN', 'AI', 'UTC', 'RTT', '‹', '›', 'Ctrl F',
-  'English', 'Русский', 'Deutsch', 'Español', '日本語', '简体中文']);
+  'OCPP 1.6J', 'OCPP 2.0.1', 'English', 'Русский', 'Deutsch', 'Español', '日本語', '简体中文']);
 
 function pageTexts() {
   const html = readFileSync(join(ui, 'index.html'), 'utf8')
