@@ -3,6 +3,7 @@ import { connectBridge } from './bridge.js';
 import { tr } from './i18n.js';
 import { bindChart } from './inspector/chart.js';
 import { bindDetail } from './inspector/detail.js';
+import { bindBrief } from './inspector/ai-dialog.js';
 import { bindCompareLogs } from './inspector/compare-logs.js';
 import { bindDialog, note } from './inspector/dialog.js';
 import { bindHelp } from './inspector/help.js';
@@ -29,6 +30,7 @@ function bindControls() {
   bindFiles();
   bindCompareLogs();
   bindLab();
+  bindBrief();
   bindHelp();
   bindSearchKey();
   // A hidden window is the user going elsewhere.
