@@ -50,6 +50,31 @@ describe('lab dialog', () => {
     await tab.close();
   });
 
+  test('a live run\'s two captures, one reply deleted from the station side: recorded only in the server log', async () => {
+    const tab = await openInspector(shells.browser, shells.serve.address);
+    const { page } = tab;
+    await page.waitForFunction(() => document.documentElement.dataset.mode === 'desktop');
+    const found = await page.evaluate(async () => {
+      const { view } = await import('/inspector/view.js');
+      const { analyze } = await import('/analyze.js');
+      const { compare, replyEvidence } = await import('/analysis/compare.js');
+      const run = await view.call('Desk.Simulate', '201-normal');
+      const lines = run.station.split('\n');
+      const deleted = lines.findIndex((line) => line.startsWith('{"frame":[3,"lab-07"'));
+      const station = analyze(lines.filter((_, i) => i !== deleted).join('\n'));
+      const server = analyze(run.server);
+      const result = replyEvidence(station, server, compare(station, server));
+      const line = (rows, kind) => rows.find((row) => row.id === 'lab-07' && row.kind === kind)?.line;
+      return { deleted, gaps: result.gaps.map((g) => [g.side, g.reason, g.row.id, g.row.line, g.evidence]),
+        requests: [line(station, 2), line(server, 2)], reply: line(server, 3), matched: result.matches.get(line(station, 2)) };
+    });
+    assert.ok(found.deleted > 0);
+    const [a, b] = found.requests;
+    assert.deepEqual(found.gaps, [['B', 'Only in B', 'lab-07', found.reply, { a, b }]]);
+    assert.equal(found.matched, b);
+    await tab.close();
+  });
+
   test('customised runs: bad values are refused by the field, 2.0.1 fault and a tuned normal run', async () => {
     const tab = await openInspector(shells.browser, shells.serve.address);
     const { page } = tab;

@@ -7,6 +7,7 @@ import { fileURLToPath } from 'node:url';
 import { errorMessage, messages, setLanguage, tr } from '../../ui/i18n.js';
 import { formatHelp } from '../../ui/inspector/help.js';
 import { exampleTitles, scenarioLabels } from '../../ui/inspector/title.js';
+import { exampleCases } from '../../ui/inspector/example-cases.js';
 import { layoutNames } from '../../ui/analysis/import.js';
 import { tableHeaderHint } from '../../ui/analysis/messages.js';
 
@@ -77,7 +78,8 @@ test('every literal passed to tr anywhere in ui/ has an entry', () => {
 test('the page texts and the run-time keys have entries', () => {
   for (const text of pageTexts()) if (!untranslated.has(text)) assertTranslated(text, 'index.html');
   const dynamic = [...Object.values(exampleTitles), ...Object.values(scenarioLabels), formatHelp,
-    ...issueLabels, ...sessionLabels, ...failureMessages, ...Object.values(layoutNames), tableHeaderHint];
+    ...issueLabels, ...sessionLabels, ...failureMessages, ...Object.values(layoutNames), tableHeaderHint,
+    ...exampleCases.flatMap((entry) => (entry.translated ? [entry.label, entry.hint] : [entry.hint]))];
   for (const key of dynamic) assertTranslated(key, 'run-time key');
 });
 
