@@ -76,20 +76,20 @@ const onlyIssue = (row, issue) => row !== undefined && row.issues.length === 1 &
 // A reply recorded on one side only whose request both sides recorded identically: the mark
 // of a recorder that lost one entry, not of a network failure.
 export function replyEvidence(left, right, result) {
-  // Built only when a gap needs them: most comparisons have few gaps and long logs.
-  let lookups = null;
-  const lookup = () => lookups ??= {
-    rowsA: new Map(left.map((row) => [row.line, row])),
-    rowsB: new Map(right.map((row) => [row.line, row])),
-    backwards: new Map([...result.matches].map(([lineA, lineB]) => [lineB, lineA])),
+  // Each built only when a gap needs it: most comparisons have few gaps and long logs.
+  const lazy = (make) => {
+    let made = null;
+    return () => (made ??= make());
   };
+  const rowsA = lazy(() => new Map(left.map((row) => [row.line, row])));
+  const rowsB = lazy(() => new Map(right.map((row) => [row.line, row])));
+  const backwards = lazy(() => new Map([...result.matches].map(([lineA, lineB]) => [lineB, lineA])));
   for (const gap of result.gaps) {
     if (gap.reason === 'Different content' || gap.row.kind === 2 || gap.row.pair === undefined) continue;
-    const { rowsA, rowsB, backwards } = lookup();
-    const inA = gap.side === 'A' ? gap.row.pair : backwards.get(gap.row.pair);
+    const inA = gap.side === 'A' ? gap.row.pair : backwards().get(gap.row.pair);
     const inB = gap.side === 'A' ? result.matches.get(gap.row.pair) : gap.row.pair;
     if (inA === undefined || inB === undefined) continue;
-    const request = gap.side === 'A' ? rowsB.get(inB) : rowsA.get(inA);
+    const request = gap.side === 'A' ? rowsB().get(inB) : rowsA().get(inA);
     if (onlyIssue(request, 'No reply in capture')) gap.evidence = { a: inA, b: inB };
   }
   return result;
