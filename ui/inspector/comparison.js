@@ -32,9 +32,12 @@ function gapButton(gap) {
   return button;
 }
 
-function draw() {
-  const { rows, name } = comparisonState;
-  const result = replyEvidence(view.data, rows, compare(view.data, rows));
+function computed(rows) {
+  return replyEvidence(view.data, rows, compare(view.data, rows));
+}
+
+function draw(result) {
+  const { name } = comparisonState;
   const shownName = typeof name === 'string' ? name : tr(name.key);
   const close = document.createElement('button');
   close.type = 'button';
@@ -60,10 +63,10 @@ function draw() {
 // `name` is a file name as it is, or { key } for a name of ours that follows the language.
 // Throws, and shows nothing new, when either side is not made of envelopes.
 export function comparison(other, name) {
-  compare(view.data, other);
+  const result = computed(other);
   clearCompare();
   comparisonState = { rows: other, name };
-  draw();
+  draw(result);
 }
 
 export function clearCompare() {
@@ -73,5 +76,5 @@ export function clearCompare() {
 }
 
 export function redrawComparison() {
-  if (comparisonState) draw();
+  if (comparisonState) draw(computed(comparisonState.rows));
 }
