@@ -3,9 +3,12 @@ import { connectBridge } from './bridge.js';
 import { tr } from './i18n.js';
 import { bindChart } from './inspector/chart.js';
 import { bindDetail } from './inspector/detail.js';
+import { bindBrief } from './inspector/ai-dialog.js';
+import { bindCompareLogs } from './inspector/compare-logs.js';
 import { bindDialog, note } from './inspector/dialog.js';
 import { bindHelp } from './inspector/help.js';
 import { bindList } from './inspector/list.js';
+import { bindLab, refreshLab, replayRecording } from './lab/lab-dialog.js';
 import { bindFiles } from './inspector/open-file.js';
 import { startLanguage } from './inspector/page-language.js';
 import { bindPlayback } from './inspector/playback.js';
@@ -27,6 +30,9 @@ function bindControls() {
   bindChart();
   bindPlayback();
   bindFiles();
+  bindCompareLogs();
+  bindLab();
+  bindBrief();
   bindHelp();
   bindReport();
   bindSearchKey();
@@ -40,8 +46,11 @@ function bindControls() {
   }
 }
 
-function startingExample() {
-  return new URLSearchParams(location.search).get('replay') === 'tx' ? 'tx' : 'gap';
+// `replay` names a lab recording to open in the lab view, or the "tx" example; otherwise "gap".
+function showStart() {
+  const replay = new URLSearchParams(location.search).get('replay') ?? '';
+  if (replayRecording(replay)) return;
+  show(replay === 'tx' ? 'tx' : 'gap');
 }
 
 async function detectBridge() {
@@ -59,13 +68,14 @@ async function detectBridge() {
   }
   $('live').hidden = !view.call;
   document.documentElement.dataset.mode = mode;
+  refreshLab();
 }
 
 async function start() {
   bindControls();
   startLanguage();
   try {
-    show(startingExample());
+    showStart();
   } finally {
     await detectBridge();
   }

@@ -8,6 +8,7 @@ import { errorMessage, messages, setLanguage, tr } from '../../ui/i18n.js';
 import { formatHelp } from '../../ui/inspector/help.js';
 import { reportExplanation } from '../../ui/inspector/report.js';
 import { exampleTitles, scenarioLabels } from '../../ui/inspector/title.js';
+import { exampleCases } from '../../ui/inspector/example-cases.js';
 import { layoutNames } from '../../ui/analysis/import.js';
 import { tableHeaderHint } from '../../ui/analysis/messages.js';
 import { archiveFilters, stationHeads } from '../../ui/analysis/archive-view.js';
@@ -35,7 +36,7 @@ function literalKeys(source) {
 
 // Texts of the page that the start-up walk translates; the rest are fixed by design.
 const untranslated = new Set(['Ohmbrook', 'EN', 'AI', 'UTC', 'RTT', '‹', '›', 'Ctrl F',
-  'English', 'Русский', 'Deutsch', 'Español', '日本語', '简体中文']);
+  'OCPP 1.6J', 'OCPP 2.0.1', 'English', 'Русский', 'Deutsch', 'Español', '日本語', '简体中文']);
 
 function pageTexts() {
   const html = readFileSync(join(ui, 'index.html'), 'utf8')
@@ -86,7 +87,8 @@ test('the page texts and the run-time keys have entries', () => {
     ...archiveFilters.map((f) => f.label), ...stationHeads.filter((h) => h !== 'kWh'), failureNote, nativeNote,
     ...firmwareRows({}, [], {}, []).filter(([, translated]) => translated).map(([label]) => label),
     ...cardLinks({ first: 1, start: { line: 1 }, end: { line: 2 }, energy: 1, duration: 1, flags: [] })
-      .filter((l) => l.kind !== 'timeline').map((l) => l.label), 'First event'];
+      .filter((l) => l.kind !== 'timeline').map((l) => l.label), 'First event',
+    ...exampleCases.flatMap((entry) => (entry.translated ? [entry.label, entry.hint] : [entry.hint]))];
   for (const key of dynamic) assertTranslated(key, 'run-time key');
 });
 

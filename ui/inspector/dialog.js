@@ -2,7 +2,7 @@
 import { navigated, selection } from './selection.js';
 import { $ } from './view.js';
 
-const sections = ['labPanel', 'sessionList', 'exportBox', 'brief', 'connections'];
+const sections = ['labPanel', 'sessionList', 'exampleCases', 'exportBox', 'brief', 'connections'];
 
 export function note(title, detail) {
   selection.announce(navigated);

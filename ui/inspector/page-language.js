@@ -2,6 +2,7 @@
 import { language, messages, setLanguage, tr } from '../i18n.js';
 import { savePref, storedLanguage } from '../prefs.js';
 import { plot } from './chart.js';
+import { redrawComparison } from './comparison.js';
 import { refresh } from './list.js';
 import { showPassedOver } from './passed-over.js';
 import { drawSchemaOverview } from './schema-view.js';
@@ -47,6 +48,7 @@ function changeLanguage(code) {
   showPassedOver();
   plot();
   drawSchemaOverview();
+  redrawComparison();
   refresh(selection.row ?? undefined, redrawn);
 }
 

@@ -1,6 +1,7 @@
 // Switching what the inspector shows: a built-in example, the opened file or a lab run.
 import { analyze, example } from '../analyze.js';
 import { plot, resetPick } from './chart.js';
+import { clearCompare } from './comparison.js';
 import { clearFilters, refresh } from './list.js';
 import { showPlayback } from './playback.js';
 import { showPassedOver } from './passed-over.js';
@@ -31,6 +32,7 @@ function firstToSelect(rows) {
 // A new source is the user going elsewhere: playback stops when its rows are selected.
 export function show(mode) {
   view.modeName = mode;
+  clearCompare();
   resetPick();
   setData(rowsOf(mode));
   markSource(mode);
