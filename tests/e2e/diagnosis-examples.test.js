@@ -82,7 +82,9 @@ describe('examples page and start-up', () => {
     const { page } = tab;
     await chooseFile(page, scratchFile('before.jsonl', recordings.normal.station));
     await waitText(page, '#name', 'before.jsonl');
-    await page.evaluate(async () => (await import('/inspector/examples-panel.js')).examplesPanel());
+    // Reached as a user reaches it: Sessions, then "Examples" in the dialog's tool bar.
+    await page.click('#sessions');
+    await page.click('#examplesButton');
     assert.equal(await page.textContent('#topic'), 'Beispiele');
     assert.deepEqual(await page.$$eval('#exampleCases strong', (s) => s.map((x) => x.textContent)),
       ['SoC · kW · V · A', 'WSS / BootNotification', 'Gesperrte Karte', 'Heartbeat / MeterValues', 'Lücke in der Sequenz']);

@@ -11,6 +11,7 @@ import { analysisButton, leavePage, numberText, onSessions } from './analysis-pa
 import { archives } from './archive-page.js';
 import { energyAudit } from './energy-audit-page.js';
 import { firmwareCompare } from './firmware-page.js';
+import { examplesPanel } from '../inspector/examples-panel.js';
 
 function element(tag, text = '', className = '') {
   const made = document.createElement(tag);
@@ -77,6 +78,10 @@ export function openSessions() {
   const panel = $('sessionList');
   panel.hidden = false;
   const bar = element('div', '', 'sessionLinks steps');
+  analysisButton(bar, 'Examples', () => {
+    leavePage();
+    examplesPanel();
+  }).id = 'examplesButton';
   if (view.call) analysisButton(bar, 'Station archive', archives).id = 'archiveButton';
   analysisButton(bar, 'Firmware Compare', firmwareCompare).id = 'firmwareButton';
   const cards = element('div', '', 'sessionCards');
