@@ -13,6 +13,7 @@ Desk::Desk(Dialogs dialogs)
       pem(std::move(dialogs.pem)),
       raw(std::move(dialogs.raw)) {
   archive.pick = std::move(dialogs.pick);
+  registerArchiveMethods(methods_, archive);
   registerEnergyMethods(methods_);
   registerLiveMethods(methods_, *this);
   registerLabMethods(methods_, lab_);

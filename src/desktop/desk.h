@@ -7,18 +7,13 @@
 
 #include "base/context.h"
 #include "base/json.h"
+#include "desktop/archive_methods.h"
 #include "desktop/dialogs.h"
 #include "desktop/lab_methods.h"
 #include "desktop/method_table.h"
 #include "live/hub.h"
 
 namespace ohmbrook::desktop {
-
-// State of the archive analysis.
-struct ArchiveState {
-  std::mutex mu;
-  OpenDialog pick;
-};
 
 class Desk {
  public:
