@@ -88,10 +88,27 @@ bool decodeSampledValue(element value, ArchiveSampledValue& out) {
   });
 }
 
-bool decodeMeterValue(element value, ArchiveMeterValue& out) {
+// A meter value's samples go to the end of the body's flat list.
+bool decodeMeterValue(element value, ArchiveMeterValue& out, std::vector<ArchiveSampledValue>& sampled) {
   return eachMember(value, [&](std::string_view key, element v) {
     if (named(key, "timestamp")) return readArchiveText(v, out.Timestamp);
-    if (named(key, "sampledValue")) return readList(v, out.SampledValue, decodeSampledValue);
+    if (named(key, "sampledValue")) {
+      if (v.type() == element_type::NULL_VALUE) {
+        out.samples = 0;
+        return true;
+      }
+      if (v.type() != element_type::ARRAY) return false;
+      simdjson::dom::array array;
+      if (v.get(array) != simdjson::SUCCESS) return false;
+      out.firstSample = sampled.size();
+      out.samples = 0;
+      for (element item : array) {
+        sampled.emplace_back();
+        ++out.samples;
+        if (!decodeSampledValue(item, sampled.back())) return false;
+      }
+      return true;
+    }
     return true;
   });
 }
@@ -120,6 +137,14 @@ bool readArchiveInteger(element value, std::int64_t& out) {
     case element_type::NULL_VALUE: return true;
     case element_type::INT64: return value.get(out) == simdjson::SUCCESS;
     default: return false;  // a fraction, an exponent, beyond 64 bits or not a number
+  }
+}
+
+bool readArchiveText(element value, std::string_view& out) {
+  switch (value.type()) {
+    case element_type::NULL_VALUE: return true;
+    case element_type::STRING: return value.get(out) == simdjson::SUCCESS;
+    default: return false;
   }
 }
 
@@ -157,6 +182,14 @@ bool decodeArchiveProfile(element value, ArchiveProfile& out) {
 }
 
 bool decodeArchiveBody(element value, ArchiveBody& out) {
+  out.TransactionId.reset();
+  out.MeterStart.reset();
+  out.MeterStop.reset();
+  out.ConnectorId = 0;
+  out.Timestamp = out.Reason = out.Status = {};
+  out.CsChargingProfiles.reset();
+  out.MeterValue.clear();
+  out.sampled.clear();
   return eachMember(value, [&](std::string_view key, element v) {
     if (named(key, "transactionId")) return readOptional(v, out.TransactionId);
     if (named(key, "meterStart")) return readOptional(v, out.MeterStart);
@@ -165,7 +198,21 @@ bool decodeArchiveBody(element value, ArchiveBody& out) {
     if (named(key, "timestamp")) return readArchiveText(v, out.Timestamp);
     if (named(key, "reason")) return readArchiveText(v, out.Reason);
     if (named(key, "status")) return readArchiveText(v, out.Status);
-    if (named(key, "meterValue")) return readList(v, out.MeterValue, decodeMeterValue);
+    if (named(key, "meterValue")) {
+      if (v.type() == element_type::NULL_VALUE) {
+        out.MeterValue.clear();
+        return true;
+      }
+      if (v.type() != element_type::ARRAY) return false;
+      simdjson::dom::array array;
+      if (v.get(array) != simdjson::SUCCESS) return false;
+      out.MeterValue.clear();
+      for (element item : array) {
+        out.MeterValue.emplace_back();
+        if (!decodeMeterValue(item, out.MeterValue.back(), out.sampled)) return false;
+      }
+      return true;
+    }
     if (named(key, "csChargingProfiles")) {
       if (v.type() == element_type::NULL_VALUE) {
         out.CsChargingProfiles.reset();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <simdjson.h>
@@ -35,13 +36,15 @@ struct ArchiveProfile {
   ArchiveSchedule ChargingSchedule;
 };
 
+// The texts of a body point into the parser's document and last until its next parse: the scan
+// uses a body on its own line only, and reuses one body's lists for every line.
 struct ArchiveSampledValue {
-  std::string Value, Measurand, Unit, Phase, Location, Format, Context;
+  std::string_view Value, Measurand, Unit, Phase, Location, Format, Context;
 };
 
 struct ArchiveMeterValue {
-  std::string Timestamp;
-  std::vector<ArchiveSampledValue> SampledValue;
+  std::string_view Timestamp;
+  std::size_t firstSample = 0, samples = 0;  // its SampledValue list within the body's `sampled`
 };
 
 struct ArchiveBody {
@@ -49,11 +52,12 @@ struct ArchiveBody {
   std::optional<std::int64_t> MeterStart;
   std::optional<std::int64_t> MeterStop;
   std::int64_t ConnectorId = 0;
-  std::string Timestamp;
-  std::string Reason;
-  std::string Status;
+  std::string_view Timestamp;
+  std::string_view Reason;
+  std::string_view Status;
   std::optional<ArchiveProfile> CsChargingProfiles;
   std::vector<ArchiveMeterValue> MeterValue;
+  std::vector<ArchiveSampledValue> sampled;  // the SampledValue lists of all entries, one after another
 };
 
 struct ArchiveClear {
@@ -65,10 +69,11 @@ struct ArchiveClear {
 
 struct ArchiveReplyPayload {
   std::optional<std::int64_t> TransactionId;
-  std::string Status;
+  std::string_view Status;  // into the parser's document, as a body's texts
 };
 
-// Each returns false when the value does not fit its shape; `out` is then unspecified.
+// Each returns false when the value does not fit its shape; `out` is then unspecified. A body is
+// reset first, keeping the capacity of its lists.
 bool decodeArchiveBody(simdjson::dom::element value, ArchiveBody& out);
 bool decodeArchiveProfile(simdjson::dom::element value, ArchiveProfile& out);
 bool decodeArchiveClear(simdjson::dom::element value, ArchiveClear& out);
@@ -77,5 +82,6 @@ bool decodeArchiveReply(simdjson::dom::element value, ArchiveReplyPayload& out);
 // Scalars under the same rules: an integer must be written as an integer literal within 64 bits.
 bool readArchiveInteger(simdjson::dom::element value, std::int64_t& out);
 bool readArchiveText(simdjson::dom::element value, std::string& out);
+bool readArchiveText(simdjson::dom::element value, std::string_view& out);
 
 }  // namespace ohmbrook::desktop

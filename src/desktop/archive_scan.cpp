@@ -31,7 +31,8 @@ constexpr std::array<std::string_view, 6> kAbnormalStops{"Other", "Reboot", "Har
                                                           "PowerLoss", "SoftReset", "EmergencyStop"};
 
 struct Pending {
-  std::string frame;
+  std::string frame;                     // the request's text when it has no session...
+  std::size_t frameAt = 0, frameSize = 0;  // ...else where its text is in the session's frames
   std::optional<std::size_t> session;
   std::optional<ArchiveProfile> profile;
   std::optional<ArchiveClear> clear;
@@ -109,6 +110,7 @@ class Scan {
   std::unordered_map<std::string, StationScan> stations_;
   std::unordered_map<std::string, std::size_t> stationOf_;  // label to its entry in stations
   std::string id_;                                          // message id of the current frame
+  ArchiveBody body_;                                        // the current request's body
 };
 
 StationScan* Scan::stationNamed(std::string_view name) {
@@ -164,7 +166,11 @@ bool Scan::line(std::string_view raw) {
       if (count != 4 || !readArchiveText(parts[2], action) || parts[3].type() != element_type::OBJECT) return false;
       auto pending = station->pending.find(id_);
       if (pending != station->pending.end()) {
-        if (pending->second.frame != frame) return false;
+        const Pending& first = pending->second;
+        std::string_view before = first.session ? std::string_view(report.sessions[*first.session].frames)
+                                                      .substr(first.frameAt, first.frameSize)
+                                                : std::string_view(first.frame);
+        if (before != frame) return false;
         ++report.stations[station->stats].Retries;
         return true;
       }
@@ -195,7 +201,7 @@ bool Scan::request(StationScan& station, std::string_view frame, std::string_vie
              meterValues = action == "MeterValues", setProfile = action == "SetChargingProfile";
   const bool status = action == "StatusNotification", clear = action == "ClearChargingProfile";
   if (!(start || stop || meterValues || setProfile || status || clear)) return true;
-  ArchiveBody body;
+  ArchiveBody& body = body_;
   if (!decodeArchiveBody(payload, body)) return false;
 
   if (status) {
@@ -207,7 +213,7 @@ bool Scan::request(StationScan& station, std::string_view frame, std::string_vie
   if (clear) {
     ArchiveClear request;
     if (!decodeArchiveClear(payload, request)) return false;
-    Pending& entry = station.pending[std::string(id_)];
+    Pending& entry = station.pending[id_];
     entry.frame = frame;
     entry.clear = std::move(request);
     return true;
@@ -240,10 +246,11 @@ bool Scan::request(StationScan& station, std::string_view frame, std::string_vie
   ArchiveSession& current = report.sessions[*session];
   if (current.Connector > 0 && body.ConnectorId > 0 && current.Connector != body.ConnectorId) return true;
 
+  Pending& entry = station.pending[id_];
+  entry.frameAt = current.frames.size();
+  entry.frameSize = frame.size();
   current.frames.append(frame).push_back('\n');
   ++current.frameCount;
-  Pending& entry = station.pending[std::string(id_)];
-  entry.frame = frame;
   entry.session = session;
   entry.profile = body.CsChargingProfiles;
   entry.start = start;

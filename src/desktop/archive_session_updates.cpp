@@ -18,8 +18,9 @@ constexpr double kDropShare = 0.5;
 // ...between samples at most this far apart.
 constexpr std::uint64_t kDropWindowNanos = 300 * std::uint64_t{1000000000};
 
-const ArchiveSampledValue* activePowerSample(const ArchiveMeterValue& entry, double& watts) {
-  for (const auto& sample : entry.SampledValue) {
+const ArchiveSampledValue* activePowerSample(const ArchiveBody& body, const ArchiveMeterValue& entry, double& watts) {
+  for (std::size_t i = entry.firstSample; i < entry.firstSample + entry.samples; ++i) {
+    const ArchiveSampledValue& sample = body.sampled[i];
     if (sample.Measurand != "Power.Active.Import" || !sample.Phase.empty()) continue;
     if (!sample.Location.empty() && sample.Location != "Outlet") continue;
     if (sample.Format == "SignedData") continue;
@@ -72,7 +73,7 @@ void measure(ArchiveSession& session, const ArchiveBody& body) {
   for (const auto& entry : body.MeterValue) {
     std::optional<base::Nanos> at = base::parseRfc3339(entry.Timestamp);
     double p = 0;
-    const ArchiveSampledValue* sample = activePowerSample(entry, p);
+    const ArchiveSampledValue* sample = activePowerSample(body, entry, p);
     if (!sample) continue;
     session.Peak = std::max(session.Peak, p / 1000);
     ++session.Samples;
