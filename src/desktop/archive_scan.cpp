@@ -30,6 +30,14 @@ constexpr std::size_t kReadChunk = 1u << 20;
 constexpr std::array<std::string_view, 6> kAbnormalStops{"Other", "Reboot", "HardReset",
                                                           "PowerLoss", "SoftReset", "EmergencyStop"};
 
+// Station names are looked up from the line itself, without a copy.
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+template <class T>
+using ByName = std::unordered_map<std::string, T, NameHash, std::equal_to<>>;
+
 struct Pending {
   std::string frame;                     // the request's text when it has no session...
   std::size_t frameAt = 0, frameSize = 0;  // ...else where its text is in the session's frames
@@ -41,7 +49,7 @@ struct Pending {
 
 struct StationScan {
   std::size_t stats = 0;  // its entry in the report's stations
-  std::unordered_map<std::string, Pending> pending;
+  ByName<Pending> pending;
   std::unordered_map<std::int64_t, std::size_t> active;
   std::unordered_map<std::int64_t, bool> faults;
 };
@@ -107,14 +115,14 @@ class Scan {
   bool openSession(StationScan& station, std::int64_t connector, std::size_t& index);
 
   simdjson::dom::parser parser_;
-  std::unordered_map<std::string, StationScan> stations_;
-  std::unordered_map<std::string, std::size_t> stationOf_;  // label to its entry in stations
+  ByName<StationScan> stations_;
+  ByName<std::size_t> stationOf_;  // label to its entry in stations
   std::string id_;                                          // message id of the current frame
   ArchiveBody body_;                                        // the current request's body
 };
 
 StationScan* Scan::stationNamed(std::string_view name) {
-  auto found = stations_.find(std::string(name));
+  auto found = stations_.find(name);
   if (found != stations_.end()) return &found->second;
   if (stations_.size() >= kArchiveMaxStations) return nullptr;
   StationScan& station = stations_[std::string(name)];
