@@ -141,9 +141,11 @@ bool Scan::line(std::string_view raw) {
   std::string_view text = trimSpace(raw);
   if (text.empty()) return true;
   std::size_t colon = text.find(':');
-  if (colon == std::string_view::npos || !simdjson::validate_utf8(text.data(), text.size())) return false;
+  if (colon == std::string_view::npos) return false;
   std::string_view name = trimSpace(text.substr(0, colon));
   std::string_view frame = trimSpace(text.substr(colon + 1));
+  // The parser checks the frame's UTF-8 itself; what stands before it is checked here.
+  if (!simdjson::validate_utf8(text.data(), static_cast<std::size_t>(frame.data() - text.data()))) return false;
   if (name.empty() || name.size() > kArchiveMaxStationName || name.find_first_of(" \t") != std::string_view::npos)
     return false;
   if (lineNumber > kArchiveMaxLines) return false;

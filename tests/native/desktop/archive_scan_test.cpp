@@ -103,6 +103,7 @@ TEST(ScanArchive, LineRulesAndLimitsAtAndPastEachBound) {
       {"station name of 129 bytes", std::string(129, 'n') + ": " + beat, "line 1: invalid analysis data"},
       {"space inside a station name", "cp 1: " + beat, "line 1: invalid analysis data"},
       {"tab inside a station name", "cp\t1: " + beat, "line 1: invalid analysis data"},
+      {"invalid UTF-8 in a station name", "c\xFFp: " + beat, "line 1: invalid analysis data"},
       {"invalid UTF-8", "cp: [2,\"h\",\"Heartbeat\",{\"x\":\"\xFF\"}]", "line 1: invalid analysis data"},
       {"line 250,000 holds a frame", many(249'999, "cp: " + beat), "scanned"},
       {"line 250,001 holds a frame", many(250'000, "cp: " + beat), "line 250001: invalid analysis data"},
