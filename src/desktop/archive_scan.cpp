@@ -80,17 +80,18 @@ std::string_view trimSpace(std::string_view text) {
   while (!text.empty()) {
     if (asciiSpace(text.front())) {
       text.remove_prefix(1);
-    } else if (std::size_t n = spaceAt(text, 0)) {
-      text.remove_prefix(n);
-    } else {
-      break;
+      continue;
     }
+    std::size_t n = static_cast<unsigned char>(text.front()) < 0x80 ? 0 : spaceAt(text, 0);
+    if (n == 0) break;
+    text.remove_prefix(n);
   }
   while (!text.empty()) {
     if (asciiSpace(text.back())) {
       text.remove_suffix(1);
       continue;
     }
+    if (static_cast<unsigned char>(text.back()) < 0x80) break;
     std::size_t n = 0;
     for (std::size_t width : {2u, 3u})
       if (text.size() >= width && spaceAt(text, text.size() - width) == width) n = width;

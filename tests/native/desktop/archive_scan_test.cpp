@@ -96,6 +96,8 @@ TEST(ScanArchive, LineRulesAndLimitsAtAndPastEachBound) {
       {"only blank lines count no frame", "\n  \n\r\n\t\n", "line 4: invalid analysis data"},
       {"an empty input counts no frame", "", "line 0: invalid analysis data"},
       {"carriage returns and padding are dropped", "  cp : " + beat + " \r\n\xC2\xA0\n", "scanned"},
+      {"Unicode spaces around a line and its parts", "\xE3\x80\x80" "cp\xC2\xA0: \xE2\x80\x83" + beat + "\xC2\xA0", "scanned"},
+      {"a space of broken UTF-8 after the frame", "cp: " + beat + "\xE2\x80", "line 1: invalid analysis data"},
       {"last line without a line feed", "cp: " + beat, "scanned"},
       {"no colon", "cp " + beat + "\n", "line 1: invalid analysis data"},
       {"empty station name", " : " + beat + "\n", "line 1: invalid analysis data"},
