@@ -1,6 +1,7 @@
 // The archive scan against its references, in one run over a generated 64 MiB, 250,000-line,
 // 128-station archive in a temporary directory:
 //   - scan time over parsing the same frames with the same parser (simdjson) and nothing else;
+//   - the scan over reading, splitting and parsing the lines the same way, and nothing else;
 //   - the scan's MB/s beside a bare read of the file;
 //   - the base JSON reader (nlohmann) parsing the same frames, the measured alternative;
 //   - peak memory of a fresh process scanning the file, beyond the file's size.
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -53,6 +55,34 @@ std::size_t bareRead(const std::string& path) {
   for (ssize_t got; (got = ::read(fd, chunk.data(), chunk.size())) > 0;) total += static_cast<std::size_t>(got);
   ::close(fd);
   return total;
+}
+
+// The file's lines read and split as the scan does, each frame parsed, and nothing else.
+std::size_t readAndParse(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const std::size_t room = (1u << 20) + 65'538;
+  std::vector<char> buffer(room + simdjson::SIMDJSON_PADDING);
+  simdjson::dom::parser parser;
+  std::size_t held = 0, parsed = 0;
+  for (ssize_t got; (got = ::read(fd, buffer.data() + held, room - held)) > 0;) {
+    held += static_cast<std::size_t>(got);
+    std::size_t from = 0;
+    while (const void* feed = std::memchr(buffer.data() + from, '\n', held - from)) {
+      std::size_t end = static_cast<std::size_t>(static_cast<const char*>(feed) - buffer.data());
+      std::string_view line(buffer.data() + from, end - from);
+      from = end + 1;
+      std::size_t colon = line.find(':');
+      if (colon == std::string_view::npos) continue;
+      std::string_view frame = line.substr(colon + 2);
+      simdjson::dom::element root;
+      if (parser.parse(frame.data(), frame.size(), false).get(root) != simdjson::SUCCESS) std::exit(1);
+      ++parsed;
+    }
+    std::memmove(buffer.data(), buffer.data() + from, held - from);
+    held -= from;
+  }
+  ::close(fd);
+  return parsed;
 }
 
 desktop::ArchiveReport scanFile(const std::string& path) {
@@ -128,7 +158,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> padded;
   for (const auto& frame : frames) padded.push_back(frame + std::string(simdjson::SIMDJSON_PADDING, ' '));
 
-  std::vector<double> scan, parse, nlohmann, read;
+  std::vector<double> scan, parse, nlohmann, read, readParse;
   std::size_t sessions = 0;
   for (int round = 0; round < kRounds; ++round) {
     read.push_back(seconds([&] {
@@ -142,6 +172,9 @@ int main(int argc, char** argv) {
       }
     }));
     scan.push_back(seconds([&] { sessions = scanFile(path).sessions.size(); }));
+    readParse.push_back(seconds([&] {
+      if (readAndParse(path) != frames.size()) std::exit(1);
+    }));
     nlohmann.push_back(seconds([&] {
       for (const auto& frame : frames) base::parseJson(frame);
     }));
@@ -155,8 +188,11 @@ int main(int argc, char** argv) {
   std::printf("scan              %8.1f ms  %7.0f MB/s\n", median(scan) * 1e3, mb / median(scan));
   std::printf("bare read         %8.1f ms  %7.0f MB/s\n", median(read) * 1e3, mb / median(read));
   std::printf("simdjson parse    %8.1f ms  (the frames alone)\n", median(parse) * 1e3);
+  std::printf("read, split, parse %7.1f ms  (the file's lines as the scan reads them, each frame parsed)\n",
+              median(readParse) * 1e3);
   std::printf("nlohmann parse    %8.1f ms  (the frames alone, base JSON reader)\n", median(nlohmann) * 1e3);
   std::printf("scan / simdjson parse = %.2f (target at most 1.5)\n", median(scan) / median(parse));
+  std::printf("scan / (read, split, parse) = %.2f\n", median(scan) / median(readParse));
   std::printf("nlohmann / simdjson parse = %.1f\n", median(nlohmann) / median(parse));
   std::printf("peak memory of the scan: %.1f MiB, %+.1f MiB beyond the file's 64 MiB\n", peak / 1024.0,
               (peak - 65536) / 1024.0);
