@@ -118,8 +118,8 @@ class Scan {
   simdjson::dom::parser parser_;
   ByName<StationScan> stations_;
   ByName<std::size_t> stationOf_;  // label to its entry in stations
-  std::string id_;                                          // message id of the current frame
-  ArchiveBody body_;                                        // the current request's body
+  std::string id_;                 // message id of the current frame
+  ArchiveBody body_;               // the current request's body
 };
 
 StationScan* Scan::stationNamed(std::string_view name) {
@@ -173,7 +173,7 @@ bool Scan::line(std::string_view raw) {
 
   switch (type) {
     case 2: {
-      std::string action;
+      std::string_view action;
       if (count != 4 || !readArchiveText(parts[2], action) || parts[3].type() != element_type::OBJECT) return false;
       auto pending = station->pending.find(id_);
       if (pending != station->pending.end()) {
