@@ -96,6 +96,12 @@ desktop::ArchiveReport scanFile(const std::string& path) {
   return std::move(*report);
 }
 
+// The temporary directory goes however the run ends, a failed check's exit included.
+std::filesystem::path scratch;
+void removeScratch() {
+  if (!scratch.empty()) std::filesystem::remove_all(scratch);
+}
+
 long highWaterKiB() {
   std::ifstream status("/proc/self/status");
   std::string line;
@@ -135,6 +141,8 @@ int main(int argc, char** argv) {
 
   std::string pattern = (std::filesystem::temp_directory_path() / "ohmbrook-archive-bench-XXXXXX").string();
   const std::filesystem::path dir = ::mkdtemp(pattern.data());
+  scratch = dir;
+  std::atexit(removeScratch);
   const std::string path = (dir / "archive.txt").string();
   std::vector<std::string> frames;
   std::size_t frameBytes = 0;
@@ -180,7 +188,6 @@ int main(int argc, char** argv) {
     }));
   }
   const long peak = scanPeakKiB(argv[0], path);
-  std::filesystem::remove_all(dir);
 
   const double mb = static_cast<double>(kBytes) / 1e6;
   std::printf("archive: %zu bytes, 250000 lines, 128 stations, %zu frames (%zu bytes of frames), %zu sessions\n",
