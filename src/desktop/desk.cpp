@@ -33,6 +33,7 @@ Desk::Desk(Dialogs dialogs)
       raw(std::move(dialogs.raw)) {
   checkReportFiles();
   archive.pick = std::move(dialogs.pick);
+  registerArchiveMethods(methods_, archive);
   registerEnergyMethods(methods_);
   registerLiveMethods(methods_, *this);
   registerLabMethods(methods_, lab_);

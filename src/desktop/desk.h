@@ -7,6 +7,7 @@
 
 #include "base/context.h"
 #include "base/json.h"
+#include "desktop/archive_methods.h"
 #include "desktop/dialogs.h"
 #include "desktop/lab_methods.h"
 #include "desktop/method_table.h"
@@ -14,12 +15,6 @@
 #include "live/hub.h"
 
 namespace ohmbrook::desktop {
-
-// State of the archive analysis.
-struct ArchiveState {
-  std::mutex mu;
-  OpenDialog pick;
-};
 
 class Desk {
  public:

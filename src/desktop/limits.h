@@ -28,4 +28,27 @@ inline constexpr std::int64_t kMaxReportLine = 20'000;
 // Finding rows on one report page: what fits between the column heads and the footer rule.
 inline constexpr std::size_t kReportRowsPerPage = 19;
 
+// Station archives. The scan holds one line at a time and the report; these bound both.
+// Largest archive file: a month of a busy site fits, and the scan stays within seconds.
+inline constexpr std::size_t kArchiveMaxBytes = 64u << 20;
+// Lines of one archive that may hold a frame; blank lines beyond it are allowed.
+inline constexpr std::size_t kArchiveMaxLines = 250'000;
+// Bytes of one archive line before its line feed: a 64 KiB frame plus its station prefix slack.
+inline constexpr std::size_t kArchiveMaxLineBytes = 65'537;
+// Bytes of a station name: longer is not a name but a mangled line.
+inline constexpr std::size_t kArchiveMaxStationName = 128;
+// Distinct stations of one archive: the labels S01 to S128 the archive view shows.
+inline constexpr std::size_t kArchiveMaxStations = 128;
+// Sessions of one archive: bounds the report the page receives and the frames kept for it.
+inline constexpr std::size_t kArchiveMaxSessions = 5'000;
+// Bytes of a message id, as OCPP-J allows.
+inline constexpr std::size_t kArchiveMaxMessageId = 36;
+// Frames and bytes of one session handed to the page: a capture the inspector accepts.
+inline constexpr std::size_t kArchiveReadFrames = 20'000;
+inline constexpr std::size_t kArchiveReadBytes = 8u << 20;
+// Longest charging schedule that yields a limit: one year of 365 days, in seconds.
+inline constexpr std::int64_t kArchiveMaxScheduleSeconds = 31'536'000;
+// Largest power sample taken, in W: above any charger; beyond it a reading is a fault.
+inline constexpr double kArchiveMaxWatts = 100'000'000;
+
 }  // namespace ohmbrook::desktop

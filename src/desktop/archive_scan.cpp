@@ -1,0 +1,381 @@
+#include "desktop/archive_scan.h"
+
+#include <array>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <simdjson.h>
+
+#include "base/rfc3339.h"
+#include "desktop/archive_bodies.h"
+#include "desktop/archive_session_updates.h"
+#include "desktop/limits.h"
+
+namespace ohmbrook::desktop {
+
+namespace {
+
+using simdjson::dom::element;
+using simdjson::dom::element_type;
+
+constexpr const char* kInvalid = "invalid analysis data";
+
+// Bytes asked of the reader at a time.
+constexpr std::size_t kReadChunk = 1u << 20;
+
+// Stop reasons that name an abnormal end of a transaction.
+constexpr std::array<std::string_view, 6> kAbnormalStops{"Other", "Reboot", "HardReset",
+                                                          "PowerLoss", "SoftReset", "EmergencyStop"};
+
+// Station names are looked up from the line itself, without a copy.
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+template <class T>
+using ByName = std::unordered_map<std::string, T, NameHash, std::equal_to<>>;
+
+struct Pending {
+  std::string frame;                     // the request's text when it has no session...
+  std::size_t frameAt = 0, frameSize = 0;  // ...else where its text is in the session's frames
+  std::optional<std::size_t> session;
+  std::optional<ArchiveProfile> profile;
+  std::optional<ArchiveClear> clear;
+  bool start = false;
+};
+
+struct StationScan {
+  std::size_t stats = 0;  // its entry in the report's stations
+  ByName<Pending> pending;
+  std::unordered_map<std::int64_t, std::size_t> active;
+  std::unordered_map<std::int64_t, bool> faults;
+};
+
+// Go's notion of white space, which archive writers pad lines with: ASCII and Unicode spaces.
+bool unicodeSpace(char32_t c) {
+  return c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 ||
+         c == 0x202F || c == 0x205F || c == 0x3000;
+}
+bool asciiSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// Length of a well-formed two- or three-byte space at `text[i]`, else 0.
+std::size_t spaceAt(std::string_view text, std::size_t i) {
+  auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  if (byte(i) == 0xC2 && i + 1 < text.size()) {
+    char32_t c = byte(i + 1);
+    return unicodeSpace(c) ? 2 : 0;
+  }
+  if ((byte(i) == 0xE1 || byte(i) == 0xE2 || byte(i) == 0xE3) && i + 2 < text.size() &&
+      (byte(i + 1) & 0xC0) == 0x80 && (byte(i + 2) & 0xC0) == 0x80) {
+    char32_t c = ((byte(i) & 0x0Fu) << 12) | ((byte(i + 1) & 0x3Fu) << 6) | (byte(i + 2) & 0x3Fu);
+    return unicodeSpace(c) ? 3 : 0;
+  }
+  return 0;
+}
+
+std::string_view trimSpace(std::string_view text) {
+  while (!text.empty()) {
+    if (asciiSpace(text.front())) {
+      text.remove_prefix(1);
+      continue;
+    }
+    std::size_t n = static_cast<unsigned char>(text.front()) < 0x80 ? 0 : spaceAt(text, 0);
+    if (n == 0) break;
+    text.remove_prefix(n);
+  }
+  while (!text.empty()) {
+    if (asciiSpace(text.back())) {
+      text.remove_suffix(1);
+      continue;
+    }
+    if (static_cast<unsigned char>(text.back()) < 0x80) break;
+    std::size_t n = 0;
+    for (std::size_t width : {2u, 3u})
+      if (text.size() >= width && spaceAt(text, text.size() - width) == width) n = width;
+    if (n == 0) break;
+    text.remove_suffix(n);
+  }
+  return text;
+}
+
+class Scan {
+ public:
+  // False ends the scan; the caller reports the current line.
+  bool line(std::string_view raw);
+  bool close();
+  std::size_t lineNumber = 0;
+  ArchiveReport report;
+
+ private:
+  bool request(StationScan& station, std::string_view frame, std::string_view action, element payload);
+  bool reply(StationScan& station, std::string_view frame, std::int64_t type, element payload);
+  StationScan* stationNamed(std::string_view name);
+  bool openSession(StationScan& station, std::int64_t connector, std::size_t& index);
+
+  simdjson::dom::parser parser_;
+  ByName<StationScan> stations_;
+  ByName<std::size_t> stationOf_;  // label to its entry in stations
+  std::string id_;                 // message id of the current frame
+  ArchiveBody body_;               // the current request's body
+};
+
+StationScan* Scan::stationNamed(std::string_view name) {
+  auto found = stations_.find(name);
+  if (found != stations_.end()) return &found->second;
+  if (stations_.size() >= kArchiveMaxStations) return nullptr;
+  StationScan& station = stations_[std::string(name)];
+  station.stats = report.stations.size();
+  StationStats stats;
+  std::array<char, 16> label{};
+  std::snprintf(label.data(), label.size(), "S%02zu", report.stations.size() + 1);
+  stats.Label = label.data();
+  stationOf_[stats.Label] = station.stats;
+  report.stations.push_back(std::move(stats));
+  return &station;
+}
+
+bool Scan::line(std::string_view raw) {
+  if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+  std::string_view text = trimSpace(raw);
+  if (text.empty()) return true;
+  std::size_t colon = text.find(':');
+  if (colon == std::string_view::npos) return false;
+  std::string_view name = trimSpace(text.substr(0, colon));
+  std::string_view frame = trimSpace(text.substr(colon + 1));
+  // The parser checks the frame's UTF-8 itself; what stands before it is checked here.
+  if (!simdjson::validate_utf8(text.data(), static_cast<std::size_t>(frame.data() - text.data()))) return false;
+  if (name.empty() || name.size() > kArchiveMaxStationName || name.find_first_of(" \t") != std::string_view::npos)
+    return false;
+  if (lineNumber > kArchiveMaxLines) return false;
+  StationScan* station = stationNamed(name);
+  if (!station) return false;
+
+  // The frame sits in the reader's buffer, which keeps the parser's padding readable after it.
+  element root;
+  if (parser_.parse(frame.data(), frame.size(), false).get(root) != simdjson::SUCCESS) return false;
+  if (root.type() != element_type::ARRAY) return false;
+  std::array<element, 5> parts;
+  std::size_t count = 0;
+  simdjson::dom::array array;
+  if (root.get(array) != simdjson::SUCCESS) return false;
+  for (element part : array) {
+    if (count == parts.size()) return false;  // no frame has more than five elements
+    parts[count++] = part;
+  }
+  std::int64_t type = 0;
+  id_.clear();
+  if (count < 3 || !readArchiveInteger(parts[0], type) || !readArchiveText(parts[1], id_)) return false;
+  if (id_.empty() || id_.size() > kArchiveMaxMessageId) return false;
+  ++report.frames;
+
+  switch (type) {
+    case 2: {
+      std::string_view action;
+      if (count != 4 || !readArchiveText(parts[2], action) || parts[3].type() != element_type::OBJECT) return false;
+      auto pending = station->pending.find(id_);
+      if (pending != station->pending.end()) {
+        const Pending& first = pending->second;
+        std::string_view before = first.session ? std::string_view(report.sessions[*first.session].frames)
+                                                      .substr(first.frameAt, first.frameSize)
+                                                : std::string_view(first.frame);
+        if (before != frame) return false;
+        ++report.stations[station->stats].Retries;
+        return true;
+      }
+      return request(*station, frame, action, parts[3]);
+    }
+    case 3:
+    case 4:
+      if (count != (type == 3 ? 3u : 5u)) return false;
+      return reply(*station, frame, type, parts[2]);
+    default:
+      return false;
+  }
+}
+
+bool Scan::openSession(StationScan& station, std::int64_t connector, std::size_t& index) {
+  if (report.sessions.size() >= kArchiveMaxSessions) return false;
+  ArchiveSession session;
+  session.Label = report.stations[station.stats].Label;
+  session.Line = static_cast<std::int64_t>(lineNumber);
+  session.Connector = connector;
+  index = report.sessions.size();
+  report.sessions.push_back(std::move(session));
+  return true;
+}
+
+bool Scan::request(StationScan& station, std::string_view frame, std::string_view action, element payload) {
+  const bool start = action == "StartTransaction", stop = action == "StopTransaction",
+             meterValues = action == "MeterValues", setProfile = action == "SetChargingProfile";
+  const bool status = action == "StatusNotification", clear = action == "ClearChargingProfile";
+  if (!(start || stop || meterValues || setProfile || status || clear)) return true;
+  ArchiveBody& body = body_;
+  if (!decodeArchiveBody(payload, body)) return false;
+
+  if (status) {
+    bool& faulted = station.faults[body.ConnectorId];
+    if (body.Status == "Faulted" && !faulted) ++report.stations[station.stats].Faults;
+    faulted = body.Status == "Faulted";
+    return true;
+  }
+  if (clear) {
+    ArchiveClear request;
+    if (!decodeArchiveClear(payload, request)) return false;
+    Pending& entry = station.pending[id_];
+    entry.frame = frame;
+    entry.clear = std::move(request);
+    return true;
+  }
+
+  std::optional<std::int64_t> transaction = body.TransactionId;
+  if (setProfile) {
+    if (!body.CsChargingProfiles) return true;
+    transaction = body.CsChargingProfiles->TransactionId;
+  }
+  std::optional<std::size_t> session;
+  if (transaction) {
+    auto found = station.active.find(*transaction);
+    if (found != station.active.end()) session = found->second;
+  }
+  if (start || (!session && transaction && (stop || meterValues))) {
+    std::size_t index = 0;
+    if (!openSession(station, body.ConnectorId, index)) return false;
+    session = index;
+    ArchiveSession& opened = report.sessions[index];
+    if (start) {
+      opened.startTime = base::parseRfc3339(body.Timestamp);
+      if (opened.startTime) opened.Start = base::formatRfc3339(*opened.startTime);
+      opened.meter = body.MeterStart;
+    } else {
+      station.active[*transaction] = index;
+    }
+  }
+  if (!session) return true;
+  ArchiveSession& current = report.sessions[*session];
+  if (current.Connector > 0 && body.ConnectorId > 0 && current.Connector != body.ConnectorId) return true;
+
+  Pending& entry = station.pending[id_];
+  entry.frameAt = current.frames.size();
+  entry.frameSize = frame.size();
+  current.frames.append(frame).push_back('\n');
+  ++current.frameCount;
+  entry.session = session;
+  entry.profile = body.CsChargingProfiles;
+  entry.start = start;
+
+  if (meterValues) measure(current, body);
+  if (stop) {
+    if (transaction) station.active.erase(*transaction);
+    std::optional<base::Nanos> stopped = base::parseRfc3339(body.Timestamp);
+    if (current.startTime && stopped && *stopped >= *current.startTime) {
+      current.Duration = static_cast<std::int64_t>(archiveSpan(*current.startTime, *stopped) / 1'000'000'000u);
+      current.complete = true;
+    }
+    if (current.meter && *current.meter >= 0 && body.MeterStop && *body.MeterStop >= *current.meter)
+      current.Energy = static_cast<double>(*body.MeterStop - *current.meter) / 1000;
+    for (std::string_view reason : kAbnormalStops)
+      if (body.Reason == reason) current.Interrupted = true;
+  }
+  return true;
+}
+
+bool Scan::reply(StationScan& station, std::string_view frame, std::int64_t type, element payload) {
+  auto found = station.pending.find(id_);
+  if (found == station.pending.end()) return true;
+  Pending entry = std::move(found->second);
+  station.pending.erase(found);
+  if (entry.session) {
+    ArchiveSession& session = report.sessions[*entry.session];
+    session.frames.append(frame).push_back('\n');
+    ++session.frameCount;
+  }
+  if (type == 4) return true;
+  ArchiveReplyPayload answer;
+  if (!decodeArchiveReply(payload, answer)) return false;
+  const bool accepted = answer.Status == "Accepted";
+
+  if (entry.clear && accepted) {
+    const ArchiveClear& clear = *entry.clear;
+    for (auto& [transaction, index] : station.active) {
+      ArchiveSession& session = report.sessions[index];
+      std::erase_if(session.limits, [&](const auto& level) {
+        const auto& [stackLevel, limit] = level;
+        if (clear.Id) return limit.id && *limit.id == *clear.Id;
+        return (!clear.ConnectorId || *clear.ConnectorId == session.Connector) &&
+               (!clear.StackLevel || *clear.StackLevel == stackLevel) &&
+               (clear.ChargingProfilePurpose.empty() || clear.ChargingProfilePurpose == "TxProfile");
+      });
+    }
+  }
+  if (!entry.session) return true;
+  if (entry.profile) {
+    if (accepted) schedule(report.sessions[*entry.session], *entry.profile);
+  } else if (entry.start && answer.TransactionId) {
+    station.active[*answer.TransactionId] = *entry.session;
+  }
+  return true;
+}
+
+bool Scan::close() {
+  if (report.frames == 0) return false;
+  for (const ArchiveSession& session : report.sessions) {
+    StationStats& stats = report.stations[stationOf_[session.Label]];
+    (session.complete ? stats.Complete : stats.Partial) += 1;
+    if (session.Energy) stats.Energy += *session.Energy;
+    if (session.Interrupted || session.Drops > 0 || session.Above > 0) ++stats.Alerts;
+  }
+  return true;
+}
+
+}  // namespace
+
+base::Expected<ArchiveReport> scanArchive(const ArchiveReader& read) {
+  auto scan = std::make_unique<Scan>();
+  auto fail = [&scan] { return base::unexpected("line " + std::to_string(scan->lineNumber) + ": " + kInvalid); };
+  // Room for a chunk behind the longest unfinished line, and the parser's padding behind both.
+  const std::size_t room = kReadChunk + kArchiveMaxLineBytes + 1;
+  std::unique_ptr<char[]> buffer(new char[room + simdjson::SIMDJSON_PADDING]);
+  std::size_t held = 0, total = 0;
+  for (;;) {
+    std::ptrdiff_t got = read(buffer.get() + held, room - held);
+    if (got < 0) return fail();
+    if (got == 0) break;
+    total += static_cast<std::size_t>(got);
+    if (total > kArchiveMaxBytes) return fail();
+    held += static_cast<std::size_t>(got);
+    std::size_t from = 0;
+    while (const void* feed = std::memchr(buffer.get() + from, '\n', held - from)) {
+      std::size_t end = static_cast<std::size_t>(static_cast<const char*>(feed) - buffer.get());
+      ++scan->lineNumber;
+      if (end - from > kArchiveMaxLineBytes || !scan->line({buffer.get() + from, end - from})) return fail();
+      from = end + 1;
+    }
+    if (held - from > kArchiveMaxLineBytes) {
+      ++scan->lineNumber;
+      return fail();
+    }
+    std::memmove(buffer.get(), buffer.get() + from, held - from);
+    held -= from;
+  }
+  if (held > 0) {
+    ++scan->lineNumber;
+    if (!scan->line({buffer.get(), held})) return fail();
+  }
+  if (!scan->close()) return fail();
+  return std::move(scan->report);
+}
+
+base::Expected<ArchiveReport> scanArchive(std::string_view text) {
+  std::size_t at = 0;
+  return scanArchive([&](char* into, std::size_t size) {
+    std::size_t n = std::min(size, text.size() - at);
+    std::memcpy(into, text.data() + at, n);
+    at += n;
+    return static_cast<std::ptrdiff_t>(n);
+  });
+}
+
+}  // namespace ohmbrook::desktop

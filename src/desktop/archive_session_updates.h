@@ -1,0 +1,22 @@
+// The two updates a session takes from the traffic: a charging limit and power samples.
+#pragma once
+
+#include "desktop/archive_bodies.h"
+#include "desktop/archive_report.h"
+
+namespace ohmbrook::desktop {
+
+// An accepted charging profile: replaces the limit at its stack level, with one only when the
+// profile has the one narrow shape whose limit in watts and end time are known.
+void schedule(ArchiveSession& session, const ArchiveProfile& profile);
+
+// A MeterValues body: peak power, samples, drops and comparison with the limit in force.
+void measure(ArchiveSession& session, const ArchiveBody& body);
+
+// Nanoseconds from `from` to the later `to`; exact across the whole range of base::Nanos.
+std::uint64_t archiveSpan(base::Nanos from, base::Nanos to);
+
+// A sampled value's text as a finite real number.
+std::optional<double> parseArchiveReal(std::string_view text);
+
+}  // namespace ohmbrook::desktop
