@@ -26,6 +26,10 @@ constexpr const char* kInvalid = "invalid analysis data";
 // Bytes asked of the reader at a time.
 constexpr std::size_t kReadChunk = 1u << 20;
 
+// Room a new session's frame texts start with: about a short session's worth, at most 40 MiB over
+// the session limit.
+constexpr std::size_t kSessionFramesStart = 8u << 10;
+
 // Stop reasons that name an abnormal end of a transaction.
 constexpr std::array<std::string_view, 6> kAbnormalStops{"Other", "Reboot", "HardReset",
                                                           "PowerLoss", "SoftReset", "EmergencyStop"};
@@ -101,6 +105,12 @@ std::string_view trimSpace(std::string_view text) {
   return text;
 }
 
+bool asciiOnly(std::string_view text) {
+  unsigned char any = 0;
+  for (char c : text) any |= static_cast<unsigned char>(c);
+  return any < 0x80;
+}
+
 class Scan {
  public:
   // False ends the scan; the caller reports the current line.
@@ -114,12 +124,14 @@ class Scan {
   bool reply(StationScan& station, std::string_view frame, std::int64_t type, element payload);
   StationScan* stationNamed(std::string_view name);
   bool openSession(StationScan& station, std::int64_t connector, std::size_t& index);
+  Pending& addPending(StationScan& station);
 
   simdjson::dom::parser parser_;
   ByName<StationScan> stations_;
   ByName<std::size_t> stationOf_;  // label to its entry in stations
   std::string id_;                 // message id of the current frame
   ArchiveBody body_;               // the current request's body
+  ByName<Pending>::node_type spare_;  // the last answered request's entry, reused by the next one
 };
 
 StationScan* Scan::stationNamed(std::string_view name) {
@@ -145,8 +157,10 @@ bool Scan::line(std::string_view raw) {
   if (colon == std::string_view::npos) return false;
   std::string_view name = trimSpace(text.substr(0, colon));
   std::string_view frame = trimSpace(text.substr(colon + 1));
-  // The parser checks the frame's UTF-8 itself; what stands before it is checked here.
-  if (!simdjson::validate_utf8(text.data(), static_cast<std::size_t>(frame.data() - text.data()))) return false;
+  // The parser checks the frame's UTF-8 itself; what stands before it is checked here, with the
+  // validator's dispatch only when that prefix is not plain ASCII.
+  std::string_view prefix(text.data(), static_cast<std::size_t>(frame.data() - text.data()));
+  if (!asciiOnly(prefix) && !simdjson::validate_utf8(prefix.data(), prefix.size())) return false;
   if (name.empty() || name.size() > kArchiveMaxStationName || name.find_first_of(" \t") != std::string_view::npos)
     return false;
   if (lineNumber > kArchiveMaxLines) return false;
@@ -202,9 +216,20 @@ bool Scan::openSession(StationScan& station, std::int64_t connector, std::size_t
   session.Label = report.stations[station.stats].Label;
   session.Line = static_cast<std::int64_t>(lineNumber);
   session.Connector = connector;
+  // Starting at a few kilobytes spares the many small regrowth copies of every session.
+  session.frames.reserve(kSessionFramesStart);
   index = report.sessions.size();
   report.sessions.push_back(std::move(session));
   return true;
+}
+
+// The current id is not pending on this station; most requests are answered, so an answered
+// entry is refilled rather than a new one allocated.
+Pending& Scan::addPending(StationScan& station) {
+  if (spare_.empty()) return station.pending.try_emplace(id_).first->second;
+  spare_.key() = id_;
+  spare_.mapped() = Pending{};
+  return station.pending.insert(std::move(spare_)).position->second;
 }
 
 bool Scan::request(StationScan& station, std::string_view frame, std::string_view action, element payload) {
@@ -224,7 +249,7 @@ bool Scan::request(StationScan& station, std::string_view frame, std::string_vie
   if (clear) {
     ArchiveClear request;
     if (!decodeArchiveClear(payload, request)) return false;
-    Pending& entry = station.pending[id_];
+    Pending& entry = addPending(station);
     entry.frame = frame;
     entry.clear = std::move(request);
     return true;
@@ -257,7 +282,7 @@ bool Scan::request(StationScan& station, std::string_view frame, std::string_vie
   ArchiveSession& current = report.sessions[*session];
   if (current.Connector > 0 && body.ConnectorId > 0 && current.Connector != body.ConnectorId) return true;
 
-  Pending& entry = station.pending[id_];
+  Pending& entry = addPending(station);
   entry.frameAt = current.frames.size();
   entry.frameSize = frame.size();
   current.frames.append(frame).push_back('\n');
@@ -285,8 +310,8 @@ bool Scan::request(StationScan& station, std::string_view frame, std::string_vie
 bool Scan::reply(StationScan& station, std::string_view frame, std::int64_t type, element payload) {
   auto found = station.pending.find(id_);
   if (found == station.pending.end()) return true;
-  Pending entry = std::move(found->second);
-  station.pending.erase(found);
+  spare_ = station.pending.extract(found);
+  const Pending& entry = spare_.mapped();
   if (entry.session) {
     ArchiveSession& session = report.sessions[*entry.session];
     session.frames.append(frame).push_back('\n');
