@@ -10,12 +10,13 @@ import { analyze, maxBytes } from '../ui/analyze.js';
 import { launchBrowser, startStatic } from '../tests/e2e/harness.js';
 
 const lineCount = 20000;
-const targets = { open: 1.3, keystrokeMs: 16, payloadFilterMs: 1 };
+const smallCount = 1000;
+const targets = { open: 1.3, smallOpenMs: 40, keystrokeMs: 16, payloadFilterMs: 1 };
 const runs = Number(process.argv[2] ?? 7);
 
 // An OCPP 2.0.1 station over a long day: transaction events and meter values with three
 // phases, heartbeats, status changes, a few refused cards, lost and slow replies.
-function capture() {
+function capture(count) {
   const lines = [];
   let clock = Date.parse('2026-11-17T05:00:00.000Z');
   let seqNo = 0;
@@ -23,7 +24,7 @@ function capture() {
   const at = (ms) => new Date(ms).toISOString();
   const phases = (base, unit, measurand) => ['L1-N', 'L2-N', 'L3-N'].map((phase, i) =>
     ({ value: base + i * 0.7, measurand, phase, unitOfMeasure: { unit } }));
-  for (let n = 0; lines.length < lineCount; n++) {
+  for (let n = 0; lines.length < count; n++) {
     const id = 'c-' + n;
     const time = at(clock);
     const sampled = [
@@ -66,17 +67,20 @@ function capture() {
     if (reply) lines.push(JSON.stringify({ ts: at(clock + (n % 157 === 3 ? 6100 : 55 + (n % 23) * 9)), from: 'server', frame: reply }));
     clock += 10000;
   }
-  return lines.slice(0, lineCount).join('\n') + '\n';
+  return lines.slice(0, count).join('\n') + '\n';
 }
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-const text = capture();
+const text = capture(lineCount);
+const smallText = capture(smallCount);
 if (text.length > maxBytes) throw new Error('generated capture exceeds the 8 MiB limit');
 const rows = analyze(text);
 const dir = mkdtempSync(join(tmpdir(), 'ohmbrook-bench-'));
 const file = join(dir, 'day.jsonl');
 writeFileSync(file, text);
+const smallFile = join(dir, 'hour.jsonl');
+writeFileSync(smallFile, smallText);
 
 const server = await startStatic();
 const browser = await launchBrowser();
@@ -107,31 +111,42 @@ try {
       watch.observe(document.body, { subtree: true, childList: true, characterData: true });
     });
   });
-  await page.evaluate(async (capture) => {
+  await page.evaluate(async (captures) => {
     const { analyze: inPage } = await import('/analyze.js');
-    window.analyzeOnce = () => {
+    window.analyzeOnce = (name) => {
       const started = performance.now();
-      inPage(capture);
+      inPage(captures[name]);
       return performance.now() - started;
     };
-  }, text);
+  }, { 'day.jsonl': text, 'hour.jsonl': smallText });
 
-  const openOnce = async () => {
+  const openOnce = async (path = file, name = 'day.jsonl') => {
     await page.click('[data-mode="clean"]');
-    const painted = page.evaluate(() => window.painted('day.jsonl'));
-    await page.setInputFiles('#file', file);
+    const painted = page.evaluate((shown) => window.painted(shown), name);
+    await page.setInputFiles('#file', path);
     return painted;
   };
   for (let i = 0; i < 2; i++) {
     await openOnce();
-    await page.evaluate(() => window.analyzeOnce());
+    await page.evaluate(() => window.analyzeOnce('day.jsonl'));
   }
   const opens = [];
   const analyses = [];
   for (let i = 0; i < runs; i++) {
     opens.push(await openOnce());
-    analyses.push(await page.evaluate(() => window.analyzeOnce()));
+    analyses.push(await page.evaluate(() => window.analyzeOnce('day.jsonl')));
   }
+  // The fixed cost of opening: a small capture, to its first painted row, beyond its analysis.
+  const smallOpens = [];
+  const smallAnalyses = [];
+  for (let i = 0; i < runs + 2; i++) {
+    const opened = await openOnce(smallFile, 'hour.jsonl');
+    const analysed = await page.evaluate(() => window.analyzeOnce('hour.jsonl'));
+    if (i < 2) continue;
+    smallOpens.push(opened);
+    smallAnalyses.push(analysed);
+  }
+  await openOnce();
 
   // One keystroke: from the key event to the next frame painted after its input event (the
   // animation frame's callback runs before that paint; a message posted from it arrives after).
@@ -195,6 +210,10 @@ try {
   console.log(`analyze in the page: ${analyzeMs.toFixed(1)} ms`);
   console.log(`open to first painted row: ${open.toFixed(1)} ms = ${(open / analyzeMs).toFixed(2)} × analyze ` +
     `(${verdict(open / analyzeMs, targets.open)})`);
+  const smallOpen = median(smallOpens);
+  const smallAnalyze = median(smallAnalyses);
+  console.log(`open of a ${smallCount}-line capture: ${smallOpen.toFixed(1)} ms = analyze ${smallAnalyze.toFixed(1)} ms + ` +
+    `${(smallOpen - smallAnalyze).toFixed(1)} ms (${verdict(smallOpen - smallAnalyze, targets.smallOpenMs)} ms)`);
   console.log(`search keystroke to the next painted frame: ${key.toFixed(2)} ms (worst ${worstKey.toFixed(2)} ms of ${keys.length}) = ` +
     `${(key / analyzeMs).toFixed(4)} × analyze (${verdict(key, targets.keystrokeMs)} ms)`);
   console.log(`payload search filter pass: ${payloadFilter.toFixed(3)} ms (worst ${Math.max(...filterTimes).toFixed(2)} ms ` +

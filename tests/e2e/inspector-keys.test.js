@@ -150,6 +150,22 @@ describe('list from the keyboard', () => {
     assert.ok(visible, 'the row reached is scrolled into view');
   });
 
+  test('a search draws its page from the top, and each row selects the row it now shows', async () => {
+    const { page } = tab;
+    await page.$eval('#rows', (list) => { list.scrollTop = list.scrollHeight; });
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+    assert.ok(await page.$eval('#rows', (list) => list.scrollTop) > 0);
+    // hb-1, hb-10 to hb-19 and hb-100 to hb-129 with their replies: more than a screen.
+    await page.fill('#search', 'hb-1');
+    assert.equal(await page.$eval('#rows', (list) => list.scrollTop), 0);
+    assert.deepEqual((await listedLines(page)).slice(0, 4), [3, 4, 21, 22]);
+    await page.click('#rows .row:nth-child(3)');
+    assert.equal(await page.textContent('#line'), 'LINE 21　 /　 CALL');
+    assert.deepEqual(await page.$$eval('#rows .row.active', (rows) => rows.map((r) => r.id)), ['l21']);
+    await page.fill('#search', '');
+    assert.equal(await page.textContent('#number'), '1–120 / 260');
+  });
+
   test('during playback a key that turns the page lets it play on; a move within the page stops it', async () => {
     const { page } = tab;
     await page.evaluate(async (text) => {

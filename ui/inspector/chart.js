@@ -127,11 +127,15 @@ function keyReadout(event) {
 
 // The series of the rows with the time of each value: the meter value's own timestamp, else the
 // frame's time. Samples of one meter value share its time, so it is read once per meter value.
-function seriesWithTimes(rows) {
+// Times are kept only for the series that can be drawn: the picked one, else the first.
+function seriesWithTimes(rows, pick) {
   const times = new Map();
+  let first = null;
   let lastEntry = null;
   let lastTime = null;
   const list = meterSeries(rows, (entry, row, sample, target) => {
+    if (first === null) first = target;
+    if (target !== first && target.id !== pick) return;
     if (entry !== lastEntry) {
       lastEntry = entry;
       lastTime = eventTime(entry.timestamp) ?? row.at ?? null;
@@ -159,7 +163,7 @@ function fillPicker(seriesList) {
 }
 
 function drawChart() {
-  const { list: seriesList, times } = seriesWithTimes(view.data);
+  const { list: seriesList, times } = seriesWithTimes(view.data, picked);
   const multi = fillPicker(seriesList);
   const series = seriesList.find((s) => s.id === picked) ?? seriesList[0];
   picked = series?.id ?? null;

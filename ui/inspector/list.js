@@ -7,42 +7,74 @@ import { isSchemaViolation, schemaFilterText } from './schema-view.js';
 import { navigated, paged, selection } from './selection.js';
 import { $, view } from './view.js';
 
-function cell(text, className) {
-  const span = document.createElement('span');
-  span.className = className;
-  span.textContent = text;
-  return span;
-}
+// Each button of the list shows the row it was last drawn with: a page reuses the buttons
+// already there, so a keystroke rewrites texts instead of building the list anew.
+const rowOf = new WeakMap();
+const cellClasses = ['cell-line', 'cell-time', 'cell-from', 'cell-message', 'cell-rtt'];
 
-function rowButton(row) {
+function newButton() {
   const button = document.createElement('button');
   button.type = 'button';
+  for (const className of cellClasses) {
+    const span = document.createElement('span');
+    span.className = className;
+    button.append(span);
+  }
+  button.addEventListener('click', () => selection.select(rowOf.get(button), navigated));
+  return button;
+}
+
+function setText(span, text) {
+  if (span.textContent !== text) span.textContent = text;
+}
+
+function drawRow(button, row) {
+  rowOf.set(button, row);
   button.id = 'l' + row.line;
-  button.className = 'row';
+  button.className = row.issues.length > 0 ? 'row warning' : 'row';
   // The list is one tab stop: only the selected row takes focus from Tab.
   button.tabIndex = -1;
   button.dataset.source = row.dir;
-  if (row.issues.length > 0) button.classList.add('warning');
-  button.append(
-    cell(String(row.line), 'cell-line'),
-    cell(utcText(row.at), 'cell-time'),
-    cell(fromText(row.dir, tr), 'cell-from'),
-    cell(messageText(row), 'cell-message'),
-    cell(rttText(row, tr), 'cell-rtt'),
-  );
-  button.addEventListener('click', () => selection.select(row, navigated));
-  return button;
+  const [line, time, from, message, rtt] = button.children;
+  setText(line, String(row.line));
+  setText(time, utcText(row.at));
+  setText(from, fromText(row.dir, tr));
+  setText(message, messageText(row));
+  setText(rtt, rttText(row, tr));
 }
+
+function drawRows(shown) {
+  const list = $('rows');
+  while (list.children.length > shown.length) list.lastElementChild.remove();
+  const fresh = [];
+  for (let i = 0; i < shown.length; i++) {
+    const button = list.children[i] ?? newButton();
+    if (!button.isConnected) fresh.push(button);
+    drawRow(button, shown[i]);
+  }
+  list.append(...fresh);
+}
+
+// Whether the list may be scrolled away from its top, kept from its scroll events: reading or
+// setting scrollTop would lay the page out in the middle of a keystroke.
+let scrolled = false;
 
 function centre(button) {
   const list = $('rows');
   list.scrollTop = button.offsetTop - (list.clientHeight - button.offsetHeight) / 2;
+  scrolled = true;
+}
+
+function toTop() {
+  if (!scrolled) return;
+  $('rows').scrollTop = 0;
+  scrolled = false;
 }
 
 // Draws the page from start and selects the target, or the first row of the page.
 export function page(target, cause = navigated) {
   const shown = view.filtered.slice(view.start, view.start + pageSize);
-  $('rows').replaceChildren(...shown.map(rowButton));
+  drawRows(shown);
   const total = view.filtered.length;
   $('pages').hidden = total <= pageSize;
   $('prev').disabled = view.start === 0;
@@ -51,7 +83,7 @@ export function page(target, cause = navigated) {
   selection.select(target ?? shown[0] ?? null, cause);
   const button = target ? $('l' + target.line) : null;
   if (button) centre(button);
-  else $('rows').scrollTop = 0;
+  else toTop();
 }
 
 // Filters and draws the page that holds the target (callers clear the filters first).
@@ -143,4 +175,7 @@ export function bindList() {
     refresh();
   });
   $('rows').addEventListener('keydown', listKeys);
+  $('rows').addEventListener('scroll', () => {
+    scrolled = $('rows').scrollTop !== 0;
+  });
 }

@@ -46,10 +46,18 @@ export function timeTickText(at, spansDays) {
   return spansDays ? iso.slice(0, 10) + ' ' + iso.slice(11, 16) : iso.slice(11, 19);
 }
 
+// Times are milliseconds of UTC: whole days of them are UTC dates.
+const dayMs = 86400000;
+
 export function spansDays(times) {
-  const days = new Set();
-  for (const at of times) if (at !== null && at !== undefined) days.add(new Date(at).toISOString().slice(0, 10));
-  return days.size > 1;
+  let first = null;
+  for (const at of times) {
+    if (at === null || at === undefined) continue;
+    const day = Math.floor(at / dayMs);
+    if (first === null) first = day;
+    else if (day !== first) return true;
+  }
+  return false;
 }
 
 // What the chart reads out for the sample under the pointer or the keyboard.

@@ -24,6 +24,9 @@ export const view = {
 export function setData(rows) {
   view.data = rows;
   view.index = null;
+  // A check of other rows must not be read by index against these while the lens runs on them.
+  view.schema = null;
+  view.schemaFailed = false;
   // A pin is for the frames of one capture: another capture's may hold other identifiers.
   view.pinned = false;
 }
