@@ -65,7 +65,7 @@ void schedule(ArchiveSession& session, const ArchiveProfile& profile) {
   if (period.StartPeriod != 0 || !period.Limit || *period.Limit < 0) return;
   // A start near the end of representable time keeps its limit to that end.
   const std::chrono::seconds length(plan.Duration);
-  base::Nanos end = base::Nanos::max() - *session.startTime < length ? base::Nanos::max() : *session.startTime + length;
+  base::Nanos end = *session.startTime > base::Nanos::max() - length ? base::Nanos::max() : *session.startTime + length;
   session.limits[profile.StackLevel] = ArchiveLimitPeriod{profile.ChargingProfileId, *period.Limit, end};
 }
 
