@@ -72,6 +72,14 @@ inline Json withSortedMembers(const Json& value) {
   return withSortedMembers(value, [](const Json& leaf) { return leaf; });
 }
 
+// A list of records as an array, each written by the encodeValue of its own type.
+template <class Record>
+Json encodeEach(const std::vector<Record>& records) {
+  Json out = Json::array();
+  for (const auto& record : records) out.push_back(encodeValue(record));
+  return out;
+}
+
 // Typed reading. A wrong JSON type throws JsonError naming what was expected.
 void decodeValue(const Json& json, bool& out);
 void decodeValue(const Json& json, std::int64_t& out);

@@ -42,12 +42,8 @@ base::Json encodeValue(const ArchiveSession& session) {
 
 base::Json encodeValue(const ArchiveReport& report) {
   base::Json out = base::Json::object();
-  base::Json stations = base::Json::array();
-  for (const auto& station : report.stations) stations.push_back(encodeValue(station));
-  base::Json sessions = base::Json::array();
-  for (const auto& session : report.sessions) sessions.push_back(encodeValue(session));
-  out["stations"] = std::move(stations);
-  out["sessions"] = std::move(sessions);
+  out["stations"] = base::encodeEach(report.stations);
+  out["sessions"] = base::encodeEach(report.sessions);
   out["frames"] = report.frames;
   return out;
 }

@@ -1,16 +1,7 @@
 #include "live/status_records.h"
 
 namespace ohmbrook::live {
-namespace {
-
-template <class Record>
-base::Json encodeEach(const std::vector<Record>& records) {
-  base::Json out = base::Json::array();
-  for (const auto& record : records) out.push_back(encodeValue(record));
-  return out;
-}
-
-}  // namespace
+using base::encodeEach;
 
 void putEventCounts(base::Json& out, const EventCounts& counts) {
   if (counts.events != 0) out["events"] = counts.events;

@@ -5,21 +5,14 @@ import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { artifactDir, root, suiteShells } from './harness.js';
-import { chooseFile, listedLines, openInspector, waitNote, waitText } from './inspector-page.js';
+import { chooseFile, listedLines, openInspector, waitNote, waitText, sharedTab } from './inspector-page.js';
 
 const imports = join(root, 'tests/fixtures/import');
 const refused = join(root, 'tests/fixtures/import-refused');
 const shells = suiteShells();
 
 describe('other tools\' logs in serve mode', () => {
-  let tab;
-  before(async () => {
-    tab = await openInspector(shells.browser, shells.serve.address);
-  });
-  after(async () => {
-    assert.deepEqual(tab.errors, []);
-    await tab.close();
-  });
+  const tab = sharedTab(() => openInspector(shells.browser, shells.serve.address));
 
   test('an evcc log from journald opens with its directions and counts what it passed over', async () => {
     const { page } = tab;

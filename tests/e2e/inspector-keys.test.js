@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { artifactDir, suiteShells } from './harness.js';
-import { chooseFile, listedLines, openInspector, scratchFile, waitNote, waitText } from './inspector-page.js';
+import { chooseFile, listedLines, openInspector, scratchFile, waitNote, waitText, sharedTab } from './inspector-page.js';
 
 const shells = suiteShells();
 
@@ -34,14 +34,7 @@ const rawShown = async (page) => ({
 });
 
 describe('detail panel', () => {
-  let tab;
-  before(async () => {
-    tab = await openInspector(shells.browser, shells.serve.address);
-  });
-  after(async () => {
-    assert.deepEqual(tab.errors, []);
-    await tab.close();
-  });
+  const tab = sharedTab(() => openInspector(shells.browser, shells.serve.address));
 
   test('shows the full UTC time to the millisecond, the message id and the direction', async () => {
     const { page } = tab;

@@ -1,7 +1,9 @@
 // Helpers of the inspector's browser tests: opening the page, choosing files, waiting for texts.
+import assert from 'node:assert/strict';
 import { mkdtempSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { after, before } from 'node:test';
 
 export async function openInspector(browser, url, { viewport, colorScheme = 'light', storage } = {}) {
   const context = await browser.newContext({ viewport: viewport ?? { width: 1320, height: 840 }, colorScheme });
@@ -16,6 +18,18 @@ export async function openInspector(browser, url, { viewport, colorScheme = 'lig
   await page.goto(url);
   await page.waitForFunction(() => document.documentElement.dataset.mode);
   return { page, errors, close: () => context.close() };
+}
+
+// One tab for a whole group of tests: opened before the first, closed after the last, and the
+// group fails if the page threw anywhere along the way.
+export function sharedTab(open) {
+  const tab = {};
+  before(async () => Object.assign(tab, await open()));
+  after(async () => {
+    assert.deepEqual(tab.errors, []);
+    await tab.close();
+  });
+  return tab;
 }
 
 // Through the page's own button and the browser's file chooser, as a user picks a file.
