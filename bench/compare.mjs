@@ -1,10 +1,21 @@
 #!/usr/bin/env node
 // Comparison of two 20,000-line logs of one exchange against analysing one of them:
 // `node bench/compare.mjs [runs]`. A ratio, because absolute times on shared machines drift.
+// Each side pays for its own garbage (a full collection before every timed call, which needs
+// --expose-gc: without it the script runs itself again with the flag), and the order of the
+// two sides flips every round.
+import { spawnSync } from 'node:child_process';
+import { fileURLToPath } from 'node:url';
 import { performance } from 'node:perf_hooks';
-import { analyze } from '../ui/analyze.js';
-import { compare, replyEvidence } from '../ui/analysis/compare.js';
-import { traffic } from './traffic.mjs';
+
+if (typeof globalThis.gc !== 'function') {
+  const again = spawnSync(process.execPath, ['--expose-gc', fileURLToPath(import.meta.url), ...process.argv.slice(2)], { stdio: 'inherit' });
+  process.exit(again.status ?? 1);
+}
+
+const { analyze } = await import('../ui/analyze.js');
+const { compare, replyEvidence } = await import('../ui/analysis/compare.js');
+const { traffic } = await import('./traffic.mjs');
 
 // Comparison reads rows that are already analysed, so it should cost no more than analysing.
 const target = 1.0;
@@ -15,6 +26,7 @@ function median(values) {
 }
 
 function time(work) {
+  globalThis.gc();
   const started = performance.now();
   work();
   return performance.now() - started;
@@ -36,8 +48,13 @@ for (let i = 0; i < 3; i++) { compareBoth(); analyzeOne(); }
 const measured = [];
 const reference = [];
 for (let i = 0; i < runs; i++) {
-  measured.push(time(compareBoth));
-  reference.push(time(analyzeOne));
+  if (i % 2 === 0) {
+    measured.push(time(compareBoth));
+    reference.push(time(analyzeOne));
+  } else {
+    reference.push(time(analyzeOne));
+    measured.push(time(compareBoth));
+  }
 }
 const ratio = median(measured) / median(reference);
 console.log(`captures: ${a.length} and ${b.length} lines; ${check.matches.size} matched, ${gapsShown} differences, ` +
