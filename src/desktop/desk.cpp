@@ -1,5 +1,6 @@
 #include "desktop/desk.h"
 
+#include "desktop/charging_methods.h"
 #include "desktop/energy_methods.h"
 #include "desktop/live_methods.h"
 #include "desktop/lab_methods.h"
@@ -32,6 +33,7 @@ Desk::Desk(Dialogs dialogs)
       pem(std::move(dialogs.pem)),
       raw(std::move(dialogs.raw)) {
   checkReportFiles();
+  registerChargingMethods(methods_, dialogs.pick);
   archive.pick = std::move(dialogs.pick);
   registerArchiveMethods(methods_, archive);
   registerEnergyMethods(methods_);

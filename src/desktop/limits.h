@@ -51,4 +51,20 @@ inline constexpr std::int64_t kArchiveMaxScheduleSeconds = 31'536'000;
 // Largest power sample taken, in W: above any charger; beyond it a reading is a fault.
 inline constexpr double kArchiveMaxWatts = 100'000'000;
 
+// Charging-limit inspection. Periods of one schedule and power samples of one window: the lines
+// of the largest capture bound both.
+inline constexpr std::size_t kLimitMaxPeriods = 20'000;
+inline constexpr std::size_t kLimitMaxSamples = 20'000;
+// Largest limit or sample, in the schedule's unit (W or A): far above any charger.
+inline constexpr double kLimitMaxValue = 1'000'000'000;
+
+// Phase traces. A CSV the page may hand over whole, as a capture.
+inline constexpr std::size_t kPhaseMaxBytes = 8u << 20;
+// Seven decimals and six commas fit many times over; a longer line is not a data line.
+inline constexpr std::size_t kPhaseMaxLineBytes = 256;
+// Samples of one trace: enough for hours at a few per second, and a chart that stays responsive.
+inline constexpr std::size_t kPhaseMaxSamples = 50'000;
+// Largest magnitude of a time (s), voltage (V) or current (A): beyond it a value is a fault.
+inline constexpr double kPhaseMaxValue = 1'000'000'000;
+
 }  // namespace ohmbrook::desktop
