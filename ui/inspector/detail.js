@@ -1,4 +1,5 @@
 // The detail panel of the selected row and its raw frame.
+import { chargeCodes } from '../analysis/charge-codes.js';
 import { tr } from '../i18n.js';
 import { actionText, frameFacts, lineText, rawFrameText, whyText } from './frame-text.js';
 import { clearFilters, refresh } from './list.js';
@@ -37,7 +38,7 @@ function inspect({ row, selected }) {
   $('line').textContent = lineText(row, tr);
   showFacts(row);
   $('action').textContent = actionText(row, tr);
-  $('why').textContent = whyText(row, tr);
+  $('why').textContent = whyText(row, tr, chargeCodes(row));
   $('pair').hidden = !row || row.pair === undefined;
   $('pair').textContent = row && row.pair !== undefined ? tr('Go to line ') + row.pair : '';
   $('rawFrame').hidden = !row;
