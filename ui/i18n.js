@@ -354,6 +354,24 @@ export const messages = {
   'Errors / declines': ['Ошибки / отказы', 'Fehler / Ablehnungen', 'Errores / rechazos', 'エラー / 拒否', '错误 / 拒绝'],
   'Timed replies': ['Ответы со временем', 'Zeitgemessene Antworten', 'Respuestas con tiempo', '時間計測済みの応答', '已计时应答'],
   'p95 · ms': ['p95 · мс', 'p95 · ms', 'p95 · ms', 'p95 · ms', 'p95 · 毫秒'],
+
+  // smart charging and phase trace
+  'Smart Charging': ['Умная зарядка', 'Smart Charging', 'Carga inteligente', 'スマート充電', '智能充电'],
+  'Accepted composite schedules only. Compare outlet power with W limits.': ['Только принятые сводные расписания. Сравнивайте мощность на выходе с лимитами в Вт.', 'Nur angenommene zusammengesetzte Ladepläne. Ausgangsleistung mit W-Grenzen vergleichen.', 'Solo programas compuestos aceptados. Compare la potencia de salida con los límites en W.', '受理された合成スケジュールのみ。出力電力を W 単位の上限と比較します。', '仅限已接受的组合计划。将输出功率与以 W 为单位的限值比较。'],
+  'No usable schedule.': ['Нет пригодного расписания.', 'Kein verwertbarer Ladeplan.', 'Ningún programa utilizable.', '使用できるスケジュールがありません。', '没有可用的计划。'],
+  'Peak / limit · above / samples': ['Пик / лимит · выше / замеры', 'Spitze / Grenze · darüber / Messwerte', 'Pico / límite · por encima / muestras', 'ピーク / 上限 · 超過 / サンプル', '峰值 / 限值 · 超出 / 采样'],
+  'Current limits only.': ['Только лимиты тока.', 'Nur Stromgrenzen.', 'Solo límites de corriente.', '電流の上限のみです。', '仅有电流限值。'],
+  'Conflicting schedule times. Measurements excluded.': ['Времена расписаний противоречат друг другу. Замеры исключены.', 'Widersprüchliche Planzeiten. Messwerte ausgeschlossen.', 'Horas de programa en conflicto. Mediciones excluidas.', 'スケジュールの時刻が矛盾しています。測定値は除外しました。', '计划时间相互冲突。已排除测量值。'],
+  'New schedule at line': ['Новое расписание в строке', 'Neuer Ladeplan in Zeile', 'Nuevo programa en la línea', '新しいスケジュールの行', '新计划所在行'],
+  'Latest paired reading': ['Последнее сопоставленное показание', 'Letzter zugeordneter Messwert', 'Última lectura emparejada', '最新の対応付け済み測定値', '最近一次配对读数'],
+  'The schedule alone cannot identify a CSMS limit or the BMS request.': ['По одному расписанию нельзя определить ни лимит CSMS, ни запрос BMS.', 'Der Ladeplan allein zeigt weder eine CSMS-Grenze noch die BMS-Anforderung.', 'El programa por sí solo no identifica un límite del CSMS ni la solicitud del BMS.', 'スケジュールだけでは CSMS の上限も BMS の要求も特定できません。', '仅凭计划无法确定 CSMS 限值或 BMS 请求。'],
+  'W': ['Вт', 'W', 'W', 'W', 'W'],
+  's': ['с', 's', 's', '秒', '秒'],
+  'AC · RMS': ['AC · RMS', 'AC · RMS', 'AC · RMS', 'AC · RMS', 'AC · RMS'],
+  'Relative time only. Voltage and current do not establish active power or fault cause.': ['Время только относительное. Напряжение и ток не определяют ни активную мощность, ни причину неисправности.', 'Nur relative Zeit. Spannung und Strom belegen weder Wirkleistung noch Fehlerursache.', 'Solo tiempo relativo. La tensión y la corriente no establecen la potencia activa ni la causa de un fallo.', '時間は相対値のみです。電圧と電流だけでは有効電力も故障原因も判断できません。', '仅为相对时间。电压和电流不能确定有功功率或故障原因。'],
+  'AC · RMS CSV': ['AC · RMS CSV', 'AC · RMS CSV', 'AC · RMS CSV', 'AC · RMS CSV', 'AC · RMS CSV'],
+  'KIT PHIL · CSV ≤ 8 MiB · ≤ 50 000': ['KIT PHIL · CSV ≤ 8 МиБ · ≤ 50 000', 'KIT PHIL · CSV ≤ 8 MiB · ≤ 50 000', 'KIT PHIL · CSV ≤ 8 MiB · ≤ 50 000', 'KIT PHIL · CSV ≤ 8 MiB · ≤ 50 000', 'KIT PHIL · CSV ≤ 8 MiB · ≤ 50 000'],
+  'Zero throughout · off chart': ['Всё время ноль · не на графике', 'Durchgehend null · nicht im Diagramm', 'Cero todo el tiempo · fuera del gráfico', '常にゼロ · グラフ外', '始终为零 · 不在图中'],
 };
 
 // English first, then the others in the order of each text's translations.

@@ -1,10 +1,13 @@
 // Composite schedules out of a capture, the outlet power inside their windows, the paired reading
-// and the ChargeX error codes of the detail panel.
+// the ChargeX error codes of the detail panel and the figures of the page.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { describe, test } from 'node:test';
 import { analyze } from '../../ui/analyze.js';
 import { chargeCodes } from '../../ui/analysis/charge-codes.js';
+import {
+  isPeriodRows, peakText, periodFigures, rangeSeconds, scheduleLabel, scheduleNotes, scheduleStartText,
+} from '../../ui/analysis/limit-view.js';
 import { powerInput } from '../../ui/analysis/power-input.js';
 import { scheduleSnapshot } from '../../ui/analysis/schedule-snapshot.js';
 import { schedules } from '../../ui/analysis/schedules.js';
@@ -197,5 +200,40 @@ describe('chargeCodes', () => {
     assert.deepEqual(chargeCodes({ kind: 2, name: 'Heartbeat', frame: [2, 'x', 'Heartbeat', { vendorErrorCode: 'CX010' }] }), []);
     assert.deepEqual(chargeCodes(event('CX010')), []);
     assert.deepEqual(chargeCodes(null), []);
+  });
+});
+
+describe('the page figures', () => {
+  const t = (text) => '[' + text + ']';
+  const format = (value) => new Intl.NumberFormat('en', { maximumFractionDigits: 6 }).format(value);
+
+  test('labels, start times and notes', () => {
+    assert.equal(scheduleLabel({ line: 6, id: 1, modern: false }, t), 'A 6 · [Connector] 1');
+    assert.equal(scheduleLabel({ line: 8, id: 2, modern: true }, t), 'A 8 · EVSE 2');
+    assert.equal(scheduleStartText(Date.parse('2026-11-17T10:00:00Z')), '2026-11-17 10:00:00 UTC');
+    assert.equal(scheduleStartText(Date.parse('2026-11-17T10:00:00.250Z')), '2026-11-17 10:00:00.250Z');
+    assert.deepEqual(scheduleNotes({ unit: 'W' }), ['Peak / limit · above / samples']);
+    assert.deepEqual(scheduleNotes({ unit: 'A', replacedBy: 9 }), ['Current limits only.', 'New schedule at line']);
+    assert.deepEqual(scheduleNotes({ unit: 'W', conflict: true, replacedBy: 9 }), ['Peak / limit · above / samples', 'Conflicting schedule times. Measurements excluded.']);
+  });
+
+  test('periods end where the next starts or at the duration; the peak line is the peak sample\'s', () => {
+    const [connector] = schedules(fixture);
+    const input = powerInput(fixture, connector);
+    const figures = periodFigures(connector, [[1, 10800, 0, 0], [2, 7650, 1, 1]], input);
+    assert.deepEqual(figures, [
+      { from: 0, to: 900, limit: 11000, count: 1, peak: 10800, above: 0, peakLine: 13, excess: -200 },
+      { from: 900, to: 3600, limit: 7400, count: 2, peak: 7650, above: 1, peakLine: 25, excess: 250 },
+    ]);
+    assert.equal(rangeSeconds(figures[1], format, t), '900–3,600 [s]');
+    assert.equal(peakText(figures[1], 'W', format), '7,650 / 7,400 W');
+    assert.equal(peakText({ from: 0, to: 1, limit: 32, count: 0 }, 'A', format), '— / 32 A');
+  });
+
+  test('a native answer must hold four finite numbers per period', () => {
+    assert.equal(isPeriodRows([[0, -1, 0, -1]], 1), true);
+    for (const bad of [null, [], [[0, -1, 0]], [[0, -1, 0, null]], [[0, -1, 0, Infinity]], [[0, -1, 0, -1], [0, -1, 0, -1]]]) {
+      assert.equal(isPeriodRows(bad, 1), false, JSON.stringify(bad));
+    }
   });
 });

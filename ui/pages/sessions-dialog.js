@@ -9,8 +9,10 @@ import { navigated } from '../inspector/selection.js';
 import { $, view } from '../inspector/view.js';
 import { analysisButton, leavePage, numberText, onSessions } from './analysis-page.js';
 import { archives } from './archive-page.js';
+import { chargingLimits } from './charging-limits-page.js';
 import { energyAudit } from './energy-audit-page.js';
 import { firmwareCompare } from './firmware-page.js';
+import { phaseTrace } from './phase-page.js';
 import { examplesPanel } from '../inspector/examples-panel.js';
 
 function element(tag, text = '', className = '') {
@@ -84,6 +86,8 @@ export function openSessions() {
   }).id = 'examplesButton';
   if (view.call) analysisButton(bar, 'Station archive', archives).id = 'archiveButton';
   analysisButton(bar, 'Firmware Compare', firmwareCompare).id = 'firmwareButton';
+  analysisButton(bar, 'Smart Charging', chargingLimits).id = 'limitsButton';
+  if (view.call) analysisButton(bar, 'AC · RMS', phaseTrace).id = 'phaseButton';
   const cards = element('div', '', 'sessionCards');
   panel.append(bar, cards);
   renderCards(cards, list, 0);
