@@ -57,7 +57,7 @@ describe('Sessions dialog', () => {
     ];
     for (const [mode, detail, expected] of cases) {
       assert.deepEqual(await openSessions(page, mode), { topic: 'Charging sessions', detail }, mode);
-      assert.deepEqual(await barButtons(page), ['Examples', 'Station archive', 'Firmware Compare'], mode);
+      assert.deepEqual(await barButtons(page), ['Examples', 'Station archive', 'Firmware Compare', 'Smart Charging', 'AC · RMS'], mode);
       assert.deepEqual(await cards(page), expected, mode);
       await page.click('#close');
     }
@@ -120,7 +120,7 @@ describe('Sessions dialog', () => {
     const tab = await openInspector(shells.browser, shells.plain.origin + '/');
     const { page } = tab;
     await openSessions(page, 'gap');
-    assert.deepEqual(await barButtons(page), ['Examples', 'Firmware Compare']);
+    assert.deepEqual(await barButtons(page), ['Examples', 'Firmware Compare', 'Smart Charging']);
     await page.click('.sessionCard .links button:has-text("Energy Audit")');
     await page.fill('#billed', '1.5');
     await page.click('#calculate');
