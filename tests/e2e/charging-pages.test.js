@@ -117,6 +117,27 @@ describe('Smart Charging', () => {
   });
 });
 
+describe('ChargeX codes in the detail panel', () => {
+  test('a reported code is named beside the row\'s findings', async () => {
+    const capture = [
+      [2, 'f1', 'StatusNotification', { connectorId: 1, errorCode: 'OtherError', status: 'Faulted', vendorErrorCode: 'CX010' }],
+      [3, 'f1', {}],
+      [2, 'f2', 'NotifyEvent', { generatedAt: '2026-11-17T10:00:00Z', seqNo: 0, eventData: [
+        { eventId: 1, timestamp: '2026-11-17T10:00:00Z', trigger: 'Alerting', actualValue: 'true', eventNotificationType: 'HardWiredNotification', component: { name: 'EVSE' }, variable: { name: 'Problem' }, techCode: 'CX019' },
+        { eventId: 2, timestamp: '2026-11-17T10:00:00Z', trigger: 'Alerting', actualValue: 'false', eventNotificationType: 'HardWiredNotification', component: { name: 'EVSE' }, variable: { name: 'Problem' }, techCode: 'CX005', cleared: true },
+      ] }],
+    ].map((frame) => JSON.stringify(frame)).join('\n') + '\n';
+    const tab = await openInspector(browser, serve.address);
+    await chooseFile(tab.page, scratchFile('codes.jsonl', capture));
+    await tab.page.click('#l1');
+    await waitText(tab.page, '#why', 'Station fault · CX010 · InvalidVehicleMode');
+    await tab.page.click('#l3');
+    await waitText(tab.page, '#why', 'No reply in capture · CX019 · CableOverTempStop');
+    assert.deepEqual(tab.errors, []);
+    await tab.close();
+  });
+});
+
 describe('AC · RMS', () => {
   test('a picked CSV drawn per unit, the slider and the cards; refused files; a cancelled pick', async () => {
     const tab = await openInspector(browser, serve.address);
