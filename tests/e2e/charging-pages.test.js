@@ -83,6 +83,32 @@ describe('Smart Charging', () => {
     await tab.close();
   });
 
+  test('an answer for a schedule no longer selected is dropped', async () => {
+    const tab = await openInspector(browser, serve.address);
+    const { page } = tab;
+    await chooseFile(page, fixture);
+    // Hold back the first inspection until the user has moved on to the next schedule.
+    let release;
+    const held = new Promise((done) => { release = done; });
+    let first = true;
+    await page.route('**/bridge', async (route) => {
+      const late = first && route.request().postData().includes('InspectLimits');
+      if (late) first = false;
+      const response = await route.fetch();
+      if (late) await held;
+      await route.fulfill({ response });
+    });
+    await page.click('#sessions');
+    await page.click('#limitsButton');
+    await page.selectOption('#scheduleChoice', '1');
+    await waitText(page, '.limitPeriod:last-child', '600–1,800 s16,800 / 16,000 W1 / 1A 21+800 W');
+    release();
+    await page.waitForTimeout(300);
+    assert.deepEqual(await texts(page, '.limitPeriod'), ['0–600 s21,500 / 22,000 W0 / 1A 15', '600–1,800 s16,800 / 16,000 W1 / 1A 21+800 W']);
+    assert.deepEqual(tab.errors, []);
+    await tab.close();
+  });
+
   test('the page in Russian', async () => {
     const tab = await openInspector(browser, serve.address, { storage: { 'ohmbrook.language': 'ru' }, colorScheme: 'dark' });
     const { page } = tab;
