@@ -106,7 +106,8 @@ describe('Sessions dialog', () => {
       await openSessions(page, 'gap');
       if (name === 'ru') assert.equal(await page.textContent('#topic'), 'Зарядные сессии');
       await page.screenshot({ path: join(artifactDir, `sessions-${name}.png`) });
-      await page.click('.sessionCard .links button:has-text("Energy Audit")');
+      // Second after "Timeline", whatever the language calls it.
+      await page.click('.sessionCard .links button:nth-child(2)');
       await page.fill('#billed', '1,5');
       await page.click('#calculate');
       await waitText(page, '.analysisResult', 'Δ +84 Wh');

@@ -96,6 +96,7 @@ describe('timeline', () => {
     await page.click('.sessionCard .links button:has-text("Timeline")');
     assert.deepEqual(await waitNote(page), { topic: 'Timeline', detail: 'Capture order · A 12' });
     assert.equal((await eventRows(page))[0].label, 'A 1  ·  CALL TransactionEvent');
+    await page.click('#close');
     await page.click('.examples [data-mode="gap"]');
     await page.click('#sessions');
     await page.click('.sessionCard .links button:has-text("Timeline")');

@@ -28,8 +28,8 @@ function investigateButton(page, parent, event, finding) {
       text = tr(await page.run('Incident', ...investigateArgs(event, finding)));
     } catch {
       text = tr('Could not investigate');
-      button.disabled = false;
     }
+    button.disabled = false;
     // An answer for a list the user left has nowhere to go.
     if (button.isConnected) button.textContent = text;
   });
