@@ -372,6 +372,23 @@ export const messages = {
   'AC · RMS CSV': ['AC · RMS CSV', 'AC · RMS CSV', 'AC · RMS CSV', 'AC · RMS CSV', 'AC · RMS CSV'],
   'KIT PHIL · CSV ≤ 8 MiB · ≤ 50 000': ['KIT PHIL · CSV ≤ 8 МиБ · ≤ 50 000', 'KIT PHIL · CSV ≤ 8 MiB · ≤ 50 000', 'KIT PHIL · CSV ≤ 8 MiB · ≤ 50 000', 'KIT PHIL · CSV ≤ 8 MiB · ≤ 50 000', 'KIT PHIL · CSV ≤ 8 MiB · ≤ 50 000'],
   'Zero throughout · off chart': ['Всё время ноль · не на графике', 'Durchgehend null · nicht im Diagramm', 'Cero todo el tiempo · fuera del gráfico', '常にゼロ · グラフ外', '始终为零 · 不在图中'],
+  // timeline and Safe Share
+  'Timeline': ['Хронология', 'Zeitleiste', 'Cronología', 'タイムライン', '时间线'],
+  'Safe Share': ['Безопасная передача', 'Sicher teilen', 'Compartir seguro', 'セーフシェア', '安全分享'],
+  'Capture order': ['Порядок записи', 'Reihenfolge im Mitschnitt', 'Orden de captura', 'キャプチャ順', '记录顺序'],
+  'Flagged': ['С замечаниями', 'Markiert', 'Marcados', '要確認のみ', '有问题的'],
+  'Investigate': ['Разобрать', 'Untersuchen', 'Investigar', '調査', '排查'],
+  'Could not investigate': ['Не удалось разобрать', 'Untersuchung nicht möglich', 'No se pudo investigar', '調査できませんでした', '无法排查'],
+  'Inspect the station fault code.': ['Проверьте код ошибки станции.', 'Den Fehlercode der Station prüfen.', 'Revise el código de fallo de la estación.', 'ステーションの故障コードを確認してください。', '请检查充电桩的故障代码。'],
+  'Inspect the response and rejection reason.': ['Проверьте ответ и причину отказа.', 'Antwort und Ablehnungsgrund prüfen.', 'Revise la respuesta y el motivo del rechazo.', '応答と拒否理由を確認してください。', '请检查应答和拒绝原因。'],
+  'Compare response times on each side.': ['Сравните время ответа на каждой стороне.', 'Antwortzeiten auf beiden Seiten vergleichen.', 'Compare los tiempos de respuesta en cada lado.', '双方の応答時間を比較してください。', '请比较两端的应答时间。'],
+  'Reply recorded in B. Check the connection and completeness of A.': ['Ответ записан в B. Проверьте соединение и полноту A.', 'Antwort in B aufgezeichnet. Verbindung und Vollständigkeit von A prüfen.', 'Respuesta registrada en B. Compruebe la conexión y la integridad de A.', '応答は B に記録されています。A の接続と完全性を確認してください。', '应答记录在 B 中。请检查 A 的连接和完整性。'],
+  'Review before sharing. No IDs, timestamps or payloads.': ['Проверьте перед отправкой. Без ID, меток времени и содержимого.', 'Vor dem Teilen prüfen. Keine IDs, Zeitstempel oder Nutzdaten.', 'Revise antes de compartir. Sin ID, marcas de tiempo ni contenido.', '共有前に確認してください。ID、タイムスタンプ、ペイロードは含みません。', '分享前请检查。不含 ID、时间戳和消息内容。'],
+  'Safe Share JSON': ['JSON для безопасной передачи', 'JSON zum sicheren Teilen', 'JSON para compartir seguro', 'セーフシェア JSON', '安全分享 JSON'],
+  'Select JSON': ['Выделить JSON', 'JSON auswählen', 'Seleccionar JSON', 'JSON を選択', '选择 JSON'],
+  'Save JSON': ['Сохранить JSON', 'JSON speichern', 'Guardar JSON', 'JSON を保存', '保存 JSON'],
+  '✓ JSON': ['✓ JSON', '✓ JSON', '✓ JSON', '✓ JSON', '✓ JSON'],
+  'Could not save JSON': ['Не удалось сохранить JSON', 'JSON konnte nicht gespeichert werden', 'No se pudo guardar el JSON', 'JSON を保存できませんでした', '无法保存 JSON'],
 };
 
 // English first, then the others in the order of each text's translations.

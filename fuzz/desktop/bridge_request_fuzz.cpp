@@ -28,6 +28,7 @@ const std::set<std::string, std::less<>> kSafe = {
     "Desk.EnergyAudit", "Desk.FirmwareStats", "Desk.LiveInterfaces", "Desk.LiveStop",   "Desk.LiveClear",
     "Desk.LiveStatus",  "Desk.LiveHealth",    "Desk.LiveCapture",    "Desk.LiveExport", "Desk.LiveFleet",
     "Desk.ArchiveOpen", "Desk.ArchiveRead",   "Desk.ArchiveClear",
+    "Desk.Incident",    "Desk.SaveSummary",
 };
 
 }  // namespace

@@ -68,3 +68,16 @@ inline constexpr std::size_t kPhaseMaxSamples = 50'000;
 inline constexpr double kPhaseMaxValue = 1'000'000'000;
 
 }  // namespace ohmbrook::desktop
+
+// Timeline and shared summaries.
+namespace ohmbrook::desktop {
+// Capture after a request that must follow before a missing reply counts as missing: the slow-reply mark.
+inline constexpr std::int64_t kIncidentCoverageMs = 5'000;
+// Largest summary text taken: 20,000 events with all their findings fit several times over.
+inline constexpr std::size_t kMaxSummaryBytes = 16u << 20;
+// Events of one summary, and the lines they may name: one per frame of the largest capture.
+inline constexpr std::size_t kMaxSummaryEvents = 20'000;
+inline constexpr std::int64_t kMaxSummaryLine = 20'000;
+// Findings of one event: the finding table holds twelve names.
+inline constexpr std::size_t kMaxSummaryIssues = 12;
+}  // namespace ohmbrook::desktop

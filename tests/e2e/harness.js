@@ -1,6 +1,7 @@
 // Shared set-up of the browser tests: the real serve shell, a plain static server, Debian chromium.
 import { spawn } from 'node:child_process';
-import { createReadStream, existsSync, mkdirSync, statSync } from 'node:fs';
+import { createReadStream, existsSync, mkdirSync, mkdtempSync, rmSync, statSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { createServer, request } from 'node:http';
 import { dirname, extname, join, normalize, resolve } from 'node:path';
 import { createInterface } from 'node:readline';
@@ -88,6 +89,21 @@ export function suiteShells() {
     await shells.plain?.stop();
   });
   return shells;
+}
+
+// A second serve shell whose headless save dialog writes into a fresh folder, started before the
+// calling file's tests and removed after them.
+export function savingShell(prefix) {
+  const saving = {};
+  before(async () => {
+    saving.dir = mkdtempSync(join(tmpdir(), prefix));
+    saving.serve = await startServe({ args: ['--save-dir', saving.dir] });
+  });
+  after(async () => {
+    await saving.serve?.stop();
+    if (saving.dir) rmSync(saving.dir, { recursive: true, force: true });
+  });
+  return saving;
 }
 
 // Raw HTTP against the serve shell, for the checks a browser would not let us make.

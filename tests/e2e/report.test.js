@@ -1,24 +1,13 @@
 // "View report" and "Save PDF" through the real serve shell and its headless save dialog.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readdirSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { existsSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, describe, test } from 'node:test';
-import { artifactDir, startServe, suiteShells } from './harness.js';
+import { describe, test } from 'node:test';
+import { artifactDir, savingShell, suiteShells } from './harness.js';
 
 const shells = suiteShells();
-let saving;
-let saveDir;
-
-before(async () => {
-  saveDir = mkdtempSync(join(tmpdir(), 'ohmbrook-report-'));
-  saving = await startServe({ args: ['--save-dir', saveDir] });
-});
-after(async () => {
-  await saving?.stop();
-  if (saveDir) rmSync(saveDir, { recursive: true, force: true });
-});
+const saving = savingShell('ohmbrook-report-');
 
 async function openPage(address, language) {
   const page = await shells.browser.newPage();
@@ -31,7 +20,7 @@ async function openPage(address, language) {
 
 describe('findings report', () => {
   test('the Missing reply example saves a Japanese PDF that reads back in Japanese', async () => {
-    const page = await openPage(saving.address, 'ja');
+    const page = await openPage(saving.serve.address, 'ja');
     try {
       await page.click('[data-mode="gap"]');
       await page.click('#report');
@@ -45,8 +34,8 @@ describe('findings report', () => {
       assert.equal(await page.textContent('#pdfStatus'), 'PDF を保存しました');
       assert.equal(await page.isEnabled('#pdf'), true);
       await page.screenshot({ path: join(artifactDir, 'report-dialog-ja.png') });
-      const pdf = join(saveDir, 'Ohmbrook-report.pdf');
-      assert.ok(existsSync(pdf), readdirSync(saveDir).join(', '));
+      const pdf = join(saving.dir, 'Ohmbrook-report.pdf');
+      assert.ok(existsSync(pdf), readdirSync(saving.dir).join(', '));
       const text = execFileSync('pdftotext', ['-enc', 'UTF-8', pdf, '-'], { encoding: 'utf8' });
       assert.match(text, /充電ログの分析/);
       assert.match(text, /ログに応答なし/);

@@ -47,17 +47,17 @@ describe('Sessions dialog', () => {
     const withSessions = 'Duration uses event times. Energy uses the start and end meter readings.';
     const cases = [
       ['gap', withSessions, [{ heading: '#1' + sep + 'OCPP 1.6J' + sep + 'Connector 1', metrics: ['00:14:00', '1.416 kWh'], issues: '',
-        links: ['Energy Audit', 'Start · 5', 'End · 32', 'No reply in capture · 17'] }]],
+        links: ['Timeline', 'Energy Audit', 'Start · 5', 'End · 32', 'No reply in capture · 17'] }]],
       ['clean', withSessions, [{ heading: '#1' + sep + 'OCPP 1.6J' + sep + 'Connector 1', metrics: ['00:14:00', '1.416 kWh'], issues: '',
-        links: ['Energy Audit', 'Start · 5', 'End · 33'] }]],
+        links: ['Timeline', 'Energy Audit', 'Start · 5', 'End · 33'] }]],
       // Energy without boundary readings: no audit.
       ['tx', withSessions, [{ heading: '#1' + sep + 'OCPP 2.0.1' + sep + 'EVSE 1', metrics: ['00:06:00', '—'], issues: 'No boundary readings',
-        links: ['Start · 1', 'End · 11', 'Sequence gap · 7'] }]],
+        links: ['Timeline', 'Start · 1', 'End · 11', 'Sequence gap · 7'] }]],
       ['declined', 'No transaction events in this capture.', []],
     ];
     for (const [mode, detail, expected] of cases) {
       assert.deepEqual(await openSessions(page, mode), { topic: 'Charging sessions', detail }, mode);
-      assert.deepEqual(await barButtons(page), ['Examples', 'Station archive', 'Firmware Compare', 'Smart Charging', 'AC · RMS'], mode);
+      assert.deepEqual(await barButtons(page), ['Timeline · Safe Share', 'Examples', 'Station archive', 'Firmware Compare', 'Smart Charging', 'AC · RMS'], mode);
       assert.deepEqual(await cards(page), expected, mode);
       await page.click('#close');
     }
@@ -106,7 +106,8 @@ describe('Sessions dialog', () => {
       await openSessions(page, 'gap');
       if (name === 'ru') assert.equal(await page.textContent('#topic'), 'Зарядные сессии');
       await page.screenshot({ path: join(artifactDir, `sessions-${name}.png`) });
-      await page.click('.sessionCard .links button:nth-child(1)');
+      // Second after "Timeline", whatever the language calls it.
+      await page.click('.sessionCard .links button:nth-child(2)');
       await page.fill('#billed', '1,5');
       await page.click('#calculate');
       await waitText(page, '.analysisResult', 'Δ +84 Wh');
@@ -120,7 +121,7 @@ describe('Sessions dialog', () => {
     const tab = await openInspector(shells.browser, shells.plain.origin + '/');
     const { page } = tab;
     await openSessions(page, 'gap');
-    assert.deepEqual(await barButtons(page), ['Examples', 'Firmware Compare', 'Smart Charging']);
+    assert.deepEqual(await barButtons(page), ['Timeline · Safe Share', 'Examples', 'Firmware Compare', 'Smart Charging']);
     await page.click('.sessionCard .links button:has-text("Energy Audit")');
     await page.fill('#billed', '1.5');
     await page.click('#calculate');

@@ -15,6 +15,7 @@ import { archiveFilters, stationHeads } from '../../ui/analysis/archive-view.js'
 import { firmwareRows } from '../../ui/analysis/firmware-table.js';
 import { cardLinks } from '../../ui/analysis/session-cards.js';
 import { failureNote, nativeNote } from '../../ui/pages/analysis-page.js';
+import { shareNotice } from '../../ui/analysis/timeline-text.js';
 
 const ui = fileURLToPath(new URL('../../ui/', import.meta.url));
 
@@ -50,6 +51,10 @@ const issueLabels = ['No reply in capture', 'No request in capture', 'Duplicate 
   'Invalid transaction event', 'Repeated sequence number', 'Sequence gap'];
 const failureMessages = ['Choose a non-empty capture up to 8 MiB.', 'Maximum 20,000 lines per capture.',
   'No messages found.', 'Limit 8 MiB per capture.'];
+// The next steps Desk.Incident answers with, shown translated.
+const incidentAnswers = ['Check capture coverage first.', 'Inspect the station fault code.',
+  'Inspect the response and rejection reason.', 'Compare response times on each side.', 'Check clock order',
+  'Reply recorded in B. Check the connection and completeness of A.', 'Compare the request with the other log.'];
 const sessionLabels = ['Missing start', 'Missing end', 'Ambiguous session', 'Missing or invalid time',
   'No boundary readings', 'Meter decreased'];
 
@@ -87,8 +92,9 @@ test('the page texts and the run-time keys have entries', () => {
     ...archiveFilters.map((f) => f.label), ...stationHeads.filter((h) => h !== 'kWh'), failureNote, nativeNote,
     ...firmwareRows({}, [], {}, []).filter(([, translated]) => translated).map(([label]) => label),
     ...cardLinks({ first: 1, start: { line: 1 }, end: { line: 2 }, energy: 1, duration: 1, flags: [] })
-      .filter((l) => l.kind !== 'timeline').map((l) => l.label), 'First event',
-    ...exampleCases.flatMap((entry) => (entry.translated ? [entry.label, entry.hint] : [entry.hint]))];
+      .map((l) => l.label), 'First event',
+    ...exampleCases.flatMap((entry) => (entry.translated ? [entry.label, entry.hint] : [entry.hint])),
+    shareNotice, ...incidentAnswers];
   for (const key of dynamic) assertTranslated(key, 'run-time key');
 });
 

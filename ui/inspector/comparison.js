@@ -75,6 +75,11 @@ export function clearCompare() {
   $('comparison').replaceChildren();
 }
 
+// The rows of B while a comparison is shown, else null.
+export function comparedRows() {
+  return comparisonState ? comparisonState.rows : null;
+}
+
 export function redrawComparison() {
   if (comparisonState) draw(computed(comparisonState.rows));
 }

@@ -14,6 +14,7 @@ import { energyAudit } from './energy-audit-page.js';
 import { firmwareCompare } from './firmware-page.js';
 import { phaseTrace } from './phase-page.js';
 import { examplesPanel } from '../inspector/examples-panel.js';
+import { timeline } from './timeline-page.js';
 
 function element(tag, text = '', className = '') {
   const made = document.createElement(tag);
@@ -44,9 +45,8 @@ function card(session, number) {
   if (session.issues.length > 0) article.append(element('p', session.issues.map(tr).join(' · '), 'issues'));
   const links = element('div', '', 'links');
   for (const link of cardLinks(session)) {
-    // The timeline is its own page; the card offers only what this build holds.
-    if (link.kind === 'timeline') continue;
-    if (link.kind === 'audit') analysisButton(links, link.label, () => energyAudit(session));
+    if (link.kind === 'timeline') analysisButton(links, link.label, () => timeline(link.line));
+    else if (link.kind === 'audit') analysisButton(links, link.label, () => energyAudit(session));
     else {
       const jump = element('button', tr(link.label) + ' · ' + link.line);
       jump.type = 'button';
@@ -80,6 +80,9 @@ export function openSessions() {
   const panel = $('sessionList');
   panel.hidden = false;
   const bar = element('div', '', 'sessionLinks steps');
+  const timelineButton = analysisButton(bar, 'Timeline', () => timeline());
+  timelineButton.id = 'timeline';
+  timelineButton.textContent = tr('Timeline') + ' · ' + tr('Safe Share');
   analysisButton(bar, 'Examples', () => {
     leavePage();
     examplesPanel();
