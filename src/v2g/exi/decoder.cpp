@@ -128,6 +128,13 @@ class Decoder {
     return countNode();
   }
 
+  // One allocation for the usual children of an element instead of one per doubling.
+  Node& newChild(Frame& frame) {
+    std::vector<Node>& children = frame.node->children;
+    if (children.empty()) children.reserve(tables_.elements[frame.element].children);
+    return children.emplace_back();
+  }
+
   bool content() {
     unsigned turns = 0;
     while (!stack_.empty()) {
@@ -148,7 +155,7 @@ class Decoder {
         case Event::StartElement: {
           if (stack_.size() >= bounds_.maxDepth) return fail("elements nested deeper than the limit", at);
           frame.state = p.next;
-          Node& child = frame.node->children.emplace_back();
+          Node& child = newChild(frame);
           if (!enterElement(p.target, child)) return false;
           stack_.push_back({tables_.elements[p.target].start, p.target, &child});
           break;
@@ -156,7 +163,7 @@ class Decoder {
         case Event::Attribute: {
           const grammar::Attribute& a = tables_.attributes[p.target];
           frame.state = p.next;
-          Node& child = frame.node->children.emplace_back();
+          Node& child = newChild(frame);
           child.name = a.name;
           child.attribute = true;
           if (!countNode() || !value(tables_.simpleTypes[a.type], a.qname, child)) return false;
