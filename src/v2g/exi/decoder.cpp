@@ -136,6 +136,9 @@ class Decoder {
   }
 
   bool content() {
+    // Held locally: stores into the tree may alias anything, so members would be reloaded.
+    const grammar::State* const states = tables_.states.data();
+    const grammar::Production* const productions = tables_.productions.data();
     unsigned turns = 0;
     while (!stack_.empty()) {
       if (turns++ % kDeadlineEvery == 0) {
@@ -145,12 +148,12 @@ class Decoder {
         }
       }
       Frame& frame = stack_.back();
-      const grammar::State& state = tables_.states[frame.state];
+      const grammar::State& state = states[frame.state];
       std::size_t at = bits_.position();
       std::uint32_t code = 0;
       if (!bits_.read(state.width, code)) return outOfBits("an event code");
       if (code >= state.count) return secondLevel(state, code, at);
-      const grammar::Production& p = tables_.productions[state.firstProduction + code];
+      const grammar::Production& p = productions[state.firstProduction + code];
       switch (p.event) {
         case Event::StartElement: {
           if (stack_.size() >= bounds_.maxDepth) return fail("elements nested deeper than the limit", at);
