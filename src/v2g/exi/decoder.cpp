@@ -17,7 +17,6 @@ using grammar::Event;
 using grammar::Representation;
 
 constexpr std::uint8_t kHeaderByte = 0x80;  // distinguishing bits 10, no options, version 1
-constexpr std::uint32_t kEndOfGrammar = 0xFFFFFFFFu;
 constexpr unsigned kDeadlineEvery = 64;  // loop turns between clock reads, the first one included
 constexpr std::size_t kReservedDepth = 64;  // deeper than any V2G message; more grows on demand
 
