@@ -163,6 +163,25 @@ describe('timeline', () => {
     assert.match((await eventRows(page))[0].facts, / · B 17 · B ↩ 18$/);
     await tab.close();
   });
+  test('screenshots in dark and Russian, answers translated', async () => {
+    const cases = [
+      ['dark', { colorScheme: 'dark' }, 'Timeline', 'Compare the request with the other log.'],
+      ['ru', { storage: { 'ohmbrook.language': 'ru' } }, 'Хронология', 'Сверьте запрос с другим журналом.'],
+    ];
+    for (const [name, options, topic, answer] of cases) {
+      const tab = await openInspector(shells.browser, shells.serve.address, options);
+      const { page } = tab;
+      assert.equal((await openTimeline(page, 'gap')).topic, topic, name);
+      await page.click('#timelineFlagged');
+      await page.click('.timelineEvent .investigate');
+      await waitText(page, '.timelineEvent .investigate', answer);
+      await page.screenshot({ path: join(artifactDir, `timeline-${name}.png`) });
+      await safeShare(page);
+      await page.screenshot({ path: join(artifactDir, `safe-share-${name}.png`) });
+      assert.deepEqual(tab.errors, []);
+      await tab.close();
+    }
+  });
 });
 
 describe('Safe Share', () => {
@@ -253,10 +272,11 @@ describe('Safe Share', () => {
         answer = await response.json();
         await route.fulfill({ response });
       });
-      await page.click('#saveShare');
-      await waitText(page, '#saveShare', 'Could not save JSON');
+      // The label already says so after the first round: wait for this round's call to end.
+      await Promise.all([page.waitForResponse('**/bridge'), page.click('#saveShare')]);
+      await page.waitForFunction(() => !document.getElementById('saveShare').disabled);
+      assert.equal(await page.textContent('#saveShare'), 'Could not save JSON');
       assert.deepEqual(answer, { error: 'invalid summary' }, text);
-      assert.equal(await page.isEnabled('#saveShare'), true);
       await page.unroute('**/bridge');
     }
     await page.screenshot({ path: join(artifactDir, 'safe-share-refused.png') });
