@@ -26,9 +26,8 @@ constexpr const char* kInvalid = "invalid analysis data";
 // Bytes asked of the reader at a time.
 constexpr std::size_t kReadChunk = 1u << 20;
 
-// Room a new session's frame texts start with: about a short session's worth, at most 40 MiB over
-// the session limit.
-constexpr std::size_t kSessionFramesStart = 8u << 10;
+// Frames a new session's list starts with: about a short session's worth.
+constexpr std::size_t kSessionFramesStart = 64;
 
 // Stop reasons that name an abnormal end of a transaction.
 constexpr std::array<std::string_view, 6> kAbnormalStops{"Other", "Reboot", "HardReset",
@@ -43,8 +42,8 @@ template <class T>
 using ByName = std::unordered_map<std::string, T, NameHash, std::equal_to<>>;
 
 struct Pending {
-  std::string frame;                     // the request's text when it has no session...
-  std::size_t frameAt = 0, frameSize = 0;  // ...else where its text is in the session's frames
+  std::string frame;       // the request's text when it has no session...
+  ArchiveFrameSpan stored;  // ...else where the report's store keeps it
   std::optional<std::size_t> session;
   std::optional<ArchiveProfile> profile;
   std::optional<ArchiveClear> clear;
@@ -192,9 +191,8 @@ bool Scan::line(std::string_view raw) {
       auto pending = station->pending.find(id_);
       if (pending != station->pending.end()) {
         const Pending& first = pending->second;
-        std::string_view before = first.session ? std::string_view(report.sessions[*first.session].frames)
-                                                      .substr(first.frameAt, first.frameSize)
-                                                : std::string_view(first.frame);
+        std::string_view before =
+            first.session ? report.frameTexts.text(first.stored) : std::string_view(first.frame);
         if (before != frame) return false;
         ++report.stations[station->stats].Retries;
         return true;
@@ -216,7 +214,7 @@ bool Scan::openSession(StationScan& station, std::int64_t connector, std::size_t
   session.Label = report.stations[station.stats].Label;
   session.Line = static_cast<std::int64_t>(lineNumber);
   session.Connector = connector;
-  // Starting at a few kilobytes spares the many small regrowth copies of every session.
+  // Starting at a short session's worth spares the many small regrowth copies of every session.
   session.frames.reserve(kSessionFramesStart);
   index = report.sessions.size();
   report.sessions.push_back(std::move(session));
@@ -283,10 +281,8 @@ bool Scan::request(StationScan& station, std::string_view frame, std::string_vie
   if (current.Connector > 0 && body.ConnectorId > 0 && current.Connector != body.ConnectorId) return true;
 
   Pending& entry = addPending(station);
-  entry.frameAt = current.frames.size();
-  entry.frameSize = frame.size();
-  current.frames.append(frame).push_back('\n');
-  ++current.frameCount;
+  entry.stored = report.frameTexts.add(frame);
+  current.frames.push_back(entry.stored);
   entry.session = session;
   entry.profile = body.CsChargingProfiles;
   entry.start = start;
@@ -314,8 +310,7 @@ bool Scan::reply(StationScan& station, std::string_view frame, std::int64_t type
   const Pending& entry = spare_.mapped();
   if (entry.session) {
     ArchiveSession& session = report.sessions[*entry.session];
-    session.frames.append(frame).push_back('\n');
-    ++session.frameCount;
+    session.frames.push_back(report.frameTexts.add(frame));
   }
   if (type == 4) return true;
   ArchiveReplyPayload answer;
