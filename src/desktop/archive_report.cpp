@@ -1,6 +1,10 @@
 #include "desktop/archive_report.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <new>
+
+#include <sys/mman.h>
 
 #include "desktop/limits.h"
 
@@ -11,6 +15,10 @@ namespace {
 // Bytes in one block of the frame store; a frame never spans two, so a block holds the longest line.
 constexpr std::size_t kFrameBlock = 4u << 20;
 static_assert(kFrameBlock >= kArchiveMaxLineBytes);
+// Blocks start at a huge-page boundary, so that filling one faults in a few huge pages rather than
+// a thousand small ones.
+constexpr std::size_t kHugePage = 2u << 20;
+static_assert(kFrameBlock % kHugePage == 0);
 
 template <class T>
 base::Json orNull(const std::optional<T>& value) {
@@ -21,7 +29,11 @@ base::Json orNull(const std::optional<T>& value) {
 
 ArchiveFrameSpan ArchiveFrameStore::add(std::string_view frame) {
   if (blocks_.empty() || kFrameBlock - used_ < frame.size()) {
-    blocks_.push_back(std::make_unique_for_overwrite<char[]>(kFrameBlock));
+    auto* block = static_cast<char*>(std::aligned_alloc(kHugePage, kFrameBlock));
+    if (!block) throw std::bad_alloc();
+    // Only advice: where the kernel declines, small pages serve as well.
+    ::madvise(block, kFrameBlock, MADV_HUGEPAGE);
+    blocks_.emplace_back(block);
     used_ = 0;
   }
   std::memcpy(blocks_.back().get() + used_, frame.data(), frame.size());
@@ -30,6 +42,8 @@ ArchiveFrameSpan ArchiveFrameStore::add(std::string_view frame) {
   used_ += frame.size();
   return span;
 }
+
+void ArchiveFrameStore::Release::operator()(char* block) const { std::free(block); }
 
 std::string_view ArchiveFrameStore::text(ArchiveFrameSpan span) const {
   return {blocks_[span.at / kFrameBlock].get() + span.at % kFrameBlock, span.size};

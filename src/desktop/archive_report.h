@@ -46,7 +46,10 @@ class ArchiveFrameStore {
   std::string_view text(ArchiveFrameSpan span) const;
 
  private:
-  std::vector<std::unique_ptr<char[]>> blocks_;
+  struct Release {
+    void operator()(char* block) const;
+  };
+  std::vector<std::unique_ptr<char[], Release>> blocks_;
   std::size_t used_ = 0;  // bytes taken in the last block
 };
 

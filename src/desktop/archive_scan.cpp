@@ -48,6 +48,16 @@ struct Pending {
   std::optional<ArchiveProfile> profile;
   std::optional<ArchiveClear> clear;
   bool start = false;
+
+  // As new, member by member: assigning a fresh Pending would clear all of its few hundred bytes.
+  void reset() {
+    frame.clear();
+    stored = {};
+    session.reset();
+    profile.reset();
+    clear.reset();
+    start = false;
+  }
 };
 
 struct StationScan {
@@ -102,6 +112,13 @@ std::string_view trimSpace(std::string_view text) {
     text.remove_suffix(n);
   }
   return text;
+}
+
+// A plain loop: string_view's find_first_of calls memchr once per character of the name.
+bool hasSpaceOrTab(std::string_view text) {
+  for (char c : text)
+    if (c == ' ' || c == '\t') return true;
+  return false;
 }
 
 bool asciiOnly(std::string_view text) {
@@ -160,7 +177,7 @@ bool Scan::line(std::string_view raw) {
   // validator's dispatch only when that prefix is not plain ASCII.
   std::string_view prefix(text.data(), static_cast<std::size_t>(frame.data() - text.data()));
   if (!asciiOnly(prefix) && !simdjson::validate_utf8(prefix.data(), prefix.size())) return false;
-  if (name.empty() || name.size() > kArchiveMaxStationName || name.find_first_of(" \t") != std::string_view::npos)
+  if (name.empty() || name.size() > kArchiveMaxStationName || hasSpaceOrTab(name))
     return false;
   if (lineNumber > kArchiveMaxLines) return false;
   StationScan* station = stationNamed(name);
@@ -226,7 +243,7 @@ bool Scan::openSession(StationScan& station, std::int64_t connector, std::size_t
 Pending& Scan::addPending(StationScan& station) {
   if (spare_.empty()) return station.pending.try_emplace(id_).first->second;
   spare_.key() = id_;
-  spare_.mapped() = Pending{};
+  spare_.mapped().reset();
   return station.pending.insert(std::move(spare_)).position->second;
 }
 
@@ -283,8 +300,8 @@ bool Scan::request(StationScan& station, std::string_view frame, std::string_vie
   Pending& entry = addPending(station);
   entry.stored = report.frameTexts.add(frame);
   current.frames.push_back(entry.stored);
-  entry.session = session;
-  entry.profile = body.CsChargingProfiles;
+  entry.session = *session;
+  if (body.CsChargingProfiles) entry.profile = body.CsChargingProfiles;
   entry.start = start;
 
   if (meterValues) measure(current, body);
