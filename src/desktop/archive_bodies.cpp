@@ -140,35 +140,6 @@ bool decodeSchedule(element value, ArchiveSchedule& out) {
 
 }  // namespace
 
-bool readArchiveInteger(element value, std::int64_t& out) {
-  switch (value.type()) {
-    case element_type::NULL_VALUE: return true;
-    case element_type::INT64: return value.get(out) == simdjson::SUCCESS;
-    default: return false;  // a fraction, an exponent, beyond 64 bits or not a number
-  }
-}
-
-bool readArchiveText(element value, std::string_view& out) {
-  switch (value.type()) {
-    case element_type::NULL_VALUE: return true;
-    case element_type::STRING: return value.get(out) == simdjson::SUCCESS;
-    default: return false;
-  }
-}
-
-bool readArchiveText(element value, std::string& out) {
-  switch (value.type()) {
-    case element_type::NULL_VALUE: return true;
-    case element_type::STRING: {
-      std::string_view text;
-      if (value.get(text) != simdjson::SUCCESS) return false;
-      out = text;
-      return true;
-    }
-    default: return false;
-  }
-}
-
 bool decodeArchiveProfile(element value, ArchiveProfile& out) {
   return eachMember(value, [&](std::string_view key, element v) {
     if (named(key, "chargingProfileId")) return readOptional(v, out.ChargingProfileId);

@@ -116,9 +116,9 @@ std::string_view trimSpace(std::string_view text) {
 
 // A plain loop: string_view's find_first_of calls memchr once per character of the name.
 bool hasSpaceOrTab(std::string_view text) {
-  for (char c : text)
-    if (c == ' ' || c == '\t') return true;
-  return false;
+  bool found = false;
+  for (char c : text) found |= c == ' ' || c == '\t';
+  return found;
 }
 
 bool asciiOnly(std::string_view text) {
