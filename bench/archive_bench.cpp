@@ -5,7 +5,9 @@
 //   - the scan's MB/s beside a bare read of the file;
 //   - the base JSON reader (nlohmann) parsing the same frames, the measured alternative;
 //   - peak memory of a fresh process scanning the file, beyond the file's size.
-// Each figure is the median of five rounds, the rounds of the different kinds interleaved.
+// Times are medians of nine rounds, the rounds of the different kinds interleaved; a ratio is the
+// median of the rounds' own ratios, with the middle half of them beside it, so that drift of a
+// shared machine between rounds does not move it.
 //
 //   cmake --build build --target archive_bench && ./build/archive_bench
 #include <algorithm>
@@ -34,7 +36,7 @@ using namespace ohmbrook;
 using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kBytes = 64u << 20;
-constexpr int kRounds = 5;
+constexpr int kRounds = 9;
 
 double seconds(const std::function<void()>& work) {
   auto begin = Clock::now();
@@ -45,6 +47,17 @@ double seconds(const std::function<void()>& work) {
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
+}
+
+// "median (lowest–highest of the middle half)" of the per-round ratios of `measured` to `reference`.
+std::string ratio(const std::vector<double>& measured, const std::vector<double>& reference, int decimals) {
+  std::vector<double> ratios;
+  for (std::size_t i = 0; i < measured.size(); ++i) ratios.push_back(measured[i] / reference[i]);
+  std::sort(ratios.begin(), ratios.end());
+  char text[96];
+  std::snprintf(text, sizeof text, "%.*f (middle half %.*f-%.*f)", decimals, ratios[ratios.size() / 2], decimals,
+                ratios[ratios.size() / 4], decimals, ratios[ratios.size() * 3 / 4]);
+  return text;
 }
 
 // The file through the same read calls and chunk size as the scan, and nothing else.
@@ -198,9 +211,9 @@ int main(int argc, char** argv) {
   std::printf("read, split, parse %7.1f ms  (the file's lines as the scan reads them, each frame parsed)\n",
               median(readParse) * 1e3);
   std::printf("nlohmann parse    %8.1f ms  (the frames alone, base JSON reader)\n", median(nlohmann) * 1e3);
-  std::printf("scan / simdjson parse = %.2f (target at most 1.5)\n", median(scan) / median(parse));
-  std::printf("scan / (read, split, parse) = %.2f\n", median(scan) / median(readParse));
-  std::printf("nlohmann / simdjson parse = %.1f\n", median(nlohmann) / median(parse));
+  std::printf("scan / simdjson parse = %s (target at most 1.5)\n", ratio(scan, parse, 2).c_str());
+  std::printf("scan / (read, split, parse) = %s\n", ratio(scan, readParse, 2).c_str());
+  std::printf("nlohmann / simdjson parse = %s\n", ratio(nlohmann, parse, 1).c_str());
   std::printf("peak memory of the scan: %.1f MiB, %+.1f MiB beyond the file's 64 MiB\n", peak / 1024.0,
               (peak - 65536) / 1024.0);
   return 0;

@@ -33,6 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (whole->stations.size() > desktop::kArchiveMaxStations || whole->sessions.size() > desktop::kArchiveMaxSessions)
     std::abort();
   for (const auto& session : whole->sessions)
-    if (session.frames.size() > text.size() + session.frameCount) std::abort();
+    if (desktop::archiveSessionBytes(session) > text.size()) std::abort();
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "desktop/archive_bodies.h"
 
+#include <cstring>
 #include <string_view>
 
 #include "base/ascii.h"
@@ -11,7 +12,12 @@ namespace {
 using simdjson::dom::element;
 using simdjson::dom::element_type;
 
-bool named(std::string_view key, std::string_view field) { return base::asciiEqualFold(key, field); }
+// `field` is a literal in lower camel case, which most keys match exactly: inlined, the length
+// and the byte compare are constants, and only a key of other letter case meets the folding one.
+[[gnu::always_inline]] inline bool named(std::string_view key, std::string_view field) {
+  if (key.size() != field.size()) return false;
+  return std::memcmp(key.data(), field.data(), field.size()) == 0 || base::asciiEqualFold(key, field);
+}
 
 bool readOptional(element value, std::optional<std::int64_t>& out) {
   if (value.type() == element_type::NULL_VALUE) {
@@ -103,7 +109,9 @@ bool decodeMeterValue(element value, ArchiveMeterValue& out, std::vector<Archive
       out.firstSample = sampled.size();
       out.samples = 0;
       for (element item : array) {
-        sampled.emplace_back();
+        // Copied from a blank one: value-initialising in place compiles to a slow string store.
+        static constexpr ArchiveSampledValue kBlank{};
+        sampled.push_back(kBlank);
         ++out.samples;
         if (!decodeSampledValue(item, sampled.back())) return false;
       }
@@ -131,35 +139,6 @@ bool decodeSchedule(element value, ArchiveSchedule& out) {
 }
 
 }  // namespace
-
-bool readArchiveInteger(element value, std::int64_t& out) {
-  switch (value.type()) {
-    case element_type::NULL_VALUE: return true;
-    case element_type::INT64: return value.get(out) == simdjson::SUCCESS;
-    default: return false;  // a fraction, an exponent, beyond 64 bits or not a number
-  }
-}
-
-bool readArchiveText(element value, std::string_view& out) {
-  switch (value.type()) {
-    case element_type::NULL_VALUE: return true;
-    case element_type::STRING: return value.get(out) == simdjson::SUCCESS;
-    default: return false;
-  }
-}
-
-bool readArchiveText(element value, std::string& out) {
-  switch (value.type()) {
-    case element_type::NULL_VALUE: return true;
-    case element_type::STRING: {
-      std::string_view text;
-      if (value.get(text) != simdjson::SUCCESS) return false;
-      out = text;
-      return true;
-    }
-    default: return false;
-  }
-}
 
 bool decodeArchiveProfile(element value, ArchiveProfile& out) {
   return eachMember(value, [&](std::string_view key, element v) {

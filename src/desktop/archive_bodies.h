@@ -80,8 +80,28 @@ bool decodeArchiveClear(simdjson::dom::element value, ArchiveClear& out);
 bool decodeArchiveReply(simdjson::dom::element value, ArchiveReplyPayload& out);
 
 // Scalars under the same rules: an integer must be written as an integer literal within 64 bits.
-bool readArchiveInteger(simdjson::dom::element value, std::int64_t& out);
-bool readArchiveText(simdjson::dom::element value, std::string& out);
-bool readArchiveText(simdjson::dom::element value, std::string_view& out);
+// Inline, since the scan reads several on every line.
+inline bool readArchiveInteger(simdjson::dom::element value, std::int64_t& out) {
+  switch (value.type()) {
+    case simdjson::dom::element_type::NULL_VALUE: return true;
+    case simdjson::dom::element_type::INT64: return value.get(out) == simdjson::SUCCESS;
+    default: return false;  // a fraction, an exponent, beyond 64 bits or not a number
+  }
+}
+
+inline bool readArchiveText(simdjson::dom::element value, std::string_view& out) {
+  switch (value.type()) {
+    case simdjson::dom::element_type::NULL_VALUE: return true;
+    case simdjson::dom::element_type::STRING: return value.get(out) == simdjson::SUCCESS;
+    default: return false;
+  }
+}
+
+inline bool readArchiveText(simdjson::dom::element value, std::string& out) {
+  std::string_view text;
+  if (!readArchiveText(value, text)) return false;
+  if (value.type() == simdjson::dom::element_type::STRING) out = text;  // null leaves it as it was
+  return true;
+}
 
 }  // namespace ohmbrook::desktop

@@ -65,11 +65,9 @@ base::Expected<std::string> archiveRead(ArchiveState& archive, std::int64_t inde
   if (index < 0 || static_cast<std::uint64_t>(index) >= sessions.size())
     return base::unexpected("no such archive session");
   const ArchiveSession& session = sessions[static_cast<std::size_t>(index)];
-  if (session.frameCount > kArchiveReadFrames) return base::unexpected(kInvalid);
-  // Every frame is kept with its line feed; the last one goes.
-  std::size_t size = session.frames.empty() ? 0 : session.frames.size() - 1;
-  if (size > kArchiveReadBytes) return base::unexpected(kInvalid);
-  return session.frames.substr(0, size);
+  if (session.frames.size() > kArchiveReadFrames) return base::unexpected(kInvalid);
+  if (archiveSessionBytes(session) > kArchiveReadBytes) return base::unexpected(kInvalid);
+  return archiveSessionText(*archive.report, session);
 }
 
 void archiveClear(ArchiveState& archive) {

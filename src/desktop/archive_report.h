@@ -3,8 +3,10 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/json.h"
@@ -29,6 +31,28 @@ struct ArchiveLimitPeriod {
   base::Nanos end;
 };
 
+// Where one frame's text lies in the report's frame store. A scan reads at most 64 MiB and keeps
+// each frame once, so 32 bits reach every byte.
+struct ArchiveFrameSpan {
+  std::uint32_t at = 0;
+  std::uint32_t size = 0;
+};
+
+// The texts of all sessions' frames one after another, in blocks that never move: each frame is
+// copied once, and no session buffer grows and copies itself again.
+class ArchiveFrameStore {
+ public:
+  ArchiveFrameSpan add(std::string_view frame);
+  std::string_view text(ArchiveFrameSpan span) const;
+
+ private:
+  struct Release {
+    void operator()(char* block) const;
+  };
+  std::vector<std::unique_ptr<char[], Release>> blocks_;
+  std::size_t used_ = 0;  // bytes taken in the last block
+};
+
 struct ArchiveSession {
   std::string Label;
   std::string Start;
@@ -50,16 +74,21 @@ struct ArchiveSession {
   double prev = 0;
   std::optional<base::Nanos> last;  // none: before every parsed time
   std::map<std::int64_t, ArchiveLimitPeriod> limits;
-  // The session's frame texts in file order, each followed by a line feed.
-  std::string frames;
-  std::size_t frameCount = 0;
+  // The session's frames in file order, in the report's store.
+  std::vector<ArchiveFrameSpan> frames;
 };
 
 struct ArchiveReport {
   std::vector<StationStats> stations;
   std::vector<ArchiveSession> sessions;
   std::int64_t frames = 0;
+  ArchiveFrameStore frameTexts;
 };
+
+// Bytes of a session's frames joined with line feeds.
+std::size_t archiveSessionBytes(const ArchiveSession& session);
+// A session's frames joined with line feeds, no line feed after the last.
+std::string archiveSessionText(const ArchiveReport& report, const ArchiveSession& session);
 
 base::Json encodeValue(const StationStats& stats);
 base::Json encodeValue(const ArchiveSession& session);

@@ -26,9 +26,8 @@ constexpr const char* kInvalid = "invalid analysis data";
 // Bytes asked of the reader at a time.
 constexpr std::size_t kReadChunk = 1u << 20;
 
-// Room a new session's frame texts start with: about a short session's worth, at most 40 MiB over
-// the session limit.
-constexpr std::size_t kSessionFramesStart = 8u << 10;
+// Frames a new session's list starts with: about a short session's worth.
+constexpr std::size_t kSessionFramesStart = 64;
 
 // Stop reasons that name an abnormal end of a transaction.
 constexpr std::array<std::string_view, 6> kAbnormalStops{"Other", "Reboot", "HardReset",
@@ -43,12 +42,22 @@ template <class T>
 using ByName = std::unordered_map<std::string, T, NameHash, std::equal_to<>>;
 
 struct Pending {
-  std::string frame;                     // the request's text when it has no session...
-  std::size_t frameAt = 0, frameSize = 0;  // ...else where its text is in the session's frames
+  std::string frame;       // the request's text when it has no session...
+  ArchiveFrameSpan stored;  // ...else where the report's store keeps it
   std::optional<std::size_t> session;
   std::optional<ArchiveProfile> profile;
   std::optional<ArchiveClear> clear;
   bool start = false;
+
+  // As new, member by member: assigning a fresh Pending would clear all of its few hundred bytes.
+  void reset() {
+    frame.clear();
+    stored = {};
+    session.reset();
+    profile.reset();
+    clear.reset();
+    start = false;
+  }
 };
 
 struct StationScan {
@@ -103,6 +112,13 @@ std::string_view trimSpace(std::string_view text) {
     text.remove_suffix(n);
   }
   return text;
+}
+
+// A plain loop: string_view's find_first_of calls memchr once per character of the name.
+bool hasSpaceOrTab(std::string_view text) {
+  bool found = false;
+  for (char c : text) found |= c == ' ' || c == '\t';
+  return found;
 }
 
 bool asciiOnly(std::string_view text) {
@@ -161,7 +177,7 @@ bool Scan::line(std::string_view raw) {
   // validator's dispatch only when that prefix is not plain ASCII.
   std::string_view prefix(text.data(), static_cast<std::size_t>(frame.data() - text.data()));
   if (!asciiOnly(prefix) && !simdjson::validate_utf8(prefix.data(), prefix.size())) return false;
-  if (name.empty() || name.size() > kArchiveMaxStationName || name.find_first_of(" \t") != std::string_view::npos)
+  if (name.empty() || name.size() > kArchiveMaxStationName || hasSpaceOrTab(name))
     return false;
   if (lineNumber > kArchiveMaxLines) return false;
   StationScan* station = stationNamed(name);
@@ -192,9 +208,8 @@ bool Scan::line(std::string_view raw) {
       auto pending = station->pending.find(id_);
       if (pending != station->pending.end()) {
         const Pending& first = pending->second;
-        std::string_view before = first.session ? std::string_view(report.sessions[*first.session].frames)
-                                                      .substr(first.frameAt, first.frameSize)
-                                                : std::string_view(first.frame);
+        std::string_view before =
+            first.session ? report.frameTexts.text(first.stored) : std::string_view(first.frame);
         if (before != frame) return false;
         ++report.stations[station->stats].Retries;
         return true;
@@ -216,7 +231,7 @@ bool Scan::openSession(StationScan& station, std::int64_t connector, std::size_t
   session.Label = report.stations[station.stats].Label;
   session.Line = static_cast<std::int64_t>(lineNumber);
   session.Connector = connector;
-  // Starting at a few kilobytes spares the many small regrowth copies of every session.
+  // Starting at a short session's worth spares the many small regrowth copies of every session.
   session.frames.reserve(kSessionFramesStart);
   index = report.sessions.size();
   report.sessions.push_back(std::move(session));
@@ -228,7 +243,7 @@ bool Scan::openSession(StationScan& station, std::int64_t connector, std::size_t
 Pending& Scan::addPending(StationScan& station) {
   if (spare_.empty()) return station.pending.try_emplace(id_).first->second;
   spare_.key() = id_;
-  spare_.mapped() = Pending{};
+  spare_.mapped().reset();
   return station.pending.insert(std::move(spare_)).position->second;
 }
 
@@ -283,12 +298,10 @@ bool Scan::request(StationScan& station, std::string_view frame, std::string_vie
   if (current.Connector > 0 && body.ConnectorId > 0 && current.Connector != body.ConnectorId) return true;
 
   Pending& entry = addPending(station);
-  entry.frameAt = current.frames.size();
-  entry.frameSize = frame.size();
-  current.frames.append(frame).push_back('\n');
-  ++current.frameCount;
-  entry.session = session;
-  entry.profile = body.CsChargingProfiles;
+  entry.stored = report.frameTexts.add(frame);
+  current.frames.push_back(entry.stored);
+  entry.session = *session;
+  if (body.CsChargingProfiles) entry.profile = body.CsChargingProfiles;
   entry.start = start;
 
   if (meterValues) measure(current, body);
@@ -314,8 +327,7 @@ bool Scan::reply(StationScan& station, std::string_view frame, std::int64_t type
   const Pending& entry = spare_.mapped();
   if (entry.session) {
     ArchiveSession& session = report.sessions[*entry.session];
-    session.frames.append(frame).push_back('\n');
-    ++session.frameCount;
+    session.frames.push_back(report.frameTexts.add(frame));
   }
   if (type == 4) return true;
   ArchiveReplyPayload answer;

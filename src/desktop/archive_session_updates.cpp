@@ -71,10 +71,11 @@ void schedule(ArchiveSession& session, const ArchiveProfile& profile) {
 
 void measure(ArchiveSession& session, const ArchiveBody& body) {
   for (const auto& entry : body.MeterValue) {
-    std::optional<base::Nanos> at = base::parseRfc3339(entry.Timestamp);
     double p = 0;
     const ArchiveSampledValue* sample = activePowerSample(body, entry, p);
     if (!sample) continue;
+    // Only an entry with a power sample needs its time: energy-only meters are common.
+    std::optional<base::Nanos> at = base::parseRfc3339(entry.Timestamp);
     session.Peak = std::max(session.Peak, p / 1000);
     ++session.Samples;
     if (!at || (session.last && *at <= *session.last)) continue;

@@ -61,8 +61,8 @@ TEST(ScanArchive, OneSessionFromStartToStopWithItsReportInMemberOrder) {
             R"("sessions":[{"label":"S01","start":"2026-03-01T10:00:00Z","line":1,"connector":1,"energy":12.345,)"
             R"("duration":1800,"peak":11,"samples":2,"drops":1,"compared":0,"above":0,"interrupted":false}],"frames":8})");
   // Every frame of the session, replies included, in file order.
-  EXPECT_EQ(report.sessions[0].frameCount, 8u);
-  EXPECT_EQ(report.sessions[0].frames.substr(0, text.find('\n') - 4), start("a").substr(4));
+  EXPECT_EQ(report.sessions[0].frames.size(), 8u);
+  EXPECT_EQ(archiveSessionText(report, report.sessions[0]).substr(0, text.find('\n') - 4), start("a").substr(4));
 }
 
 TEST(ScanArchive, AbsentValuesAreNullsAndAnEmptyListStaysAList) {
@@ -198,7 +198,7 @@ TEST(ScanArchive, RetriesOfAnUnansweredRequest) {
   ArchiveReport report = scanned(lines({first, first, "  " + first, "cp: [3,\"m\",{}]", first}));
   EXPECT_EQ(report.stations[0].Retries, 2);
   // The copies are not the session's; the request after the reply is new and is.
-  EXPECT_EQ(report.sessions[0].frameCount, 3u);
+  EXPECT_EQ(report.sessions[0].frames.size(), 3u);
   EXPECT_EQ(report.sessions[0].Samples, 2);
   EXPECT_EQ(report.frames, 5);
   EXPECT_EQ(failure(lines({first, meter("m", 3, "2026-03-01T10:00:01Z", power("5000"))})),
@@ -296,7 +296,7 @@ TEST(ScanArchive, SessionsAcrossReconnectsUnknownTransactionsAndStops) {
                           "\"2026-03-01T10:01:00Z\",\"sampledValue\":[" + power("5000") + "]}]}]"}));
   EXPECT_EQ(report.sessions.size(), 1u);
   EXPECT_EQ(report.sessions[0].Samples, 0);
-  EXPECT_EQ(report.sessions[0].frameCount, 2u);
+  EXPECT_EQ(report.sessions[0].frames.size(), 2u);
 }
 
 std::string profile(const std::string& id, int tx, int level, const std::string& shape,
