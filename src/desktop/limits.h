@@ -51,4 +51,8 @@ inline constexpr std::int64_t kArchiveMaxScheduleSeconds = 31'536'000;
 // Largest power sample taken, in W: above any charger; beyond it a reading is a fault.
 inline constexpr double kArchiveMaxWatts = 100'000'000;
 
+// Base64 text of one vehicle-side capture handed over by the page, and the bytes it may carry.
+inline constexpr std::size_t kVehicleCaptureMaxBase64 = 12u << 20;
+inline constexpr std::size_t kVehicleCaptureMaxBytes = 8u << 20;
+
 }  // namespace ohmbrook::desktop

@@ -19,6 +19,8 @@ exi::SchemaSet schemaSetOf(Schema schema) {
 
 base::Expected<std::optional<Demand>> decode(std::span<const std::uint8_t> exi, Schema schema, bool request,
                                               DecoderContext& context) {
+  const auto late = [&] { return std::chrono::steady_clock::now() >= context.deadline; };
+  if (late()) return base::unexpected("decoding deadline passed");
   if (exi.empty() || exi.size() > kMaxExiBytes) return std::optional<Demand>{};
   exi::Bounds bounds;
   bounds.maxBytes = kMaxExiBytes;
@@ -26,7 +28,7 @@ base::Expected<std::optional<Demand>> decode(std::span<const std::uint8_t> exi, 
   bounds.deadline = context.deadline;
   auto root = exi::decode(exi, schemaSetOf(schema), bounds);
   if (!root) {
-    if (std::chrono::steady_clock::now() >= context.deadline) return base::unexpected("decoding deadline passed");
+    if (late()) return base::unexpected("decoding deadline passed");
     return std::optional<Demand>{};
   }
   return demandOf(*root, schema, request, context);
