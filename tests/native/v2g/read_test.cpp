@@ -139,6 +139,32 @@ TEST(ReadSelected, ACaptureReadAlone) {
   EXPECT_FALSE(ReadStream(captureOf(rows), 64));
 }
 
+TEST(ReadSelected, LoggedDemandMessagesMustDecodeExactly) {
+  // A CurrentDemandReq of the BMW session; its EVTargetCurrent's Unit (4 bits from bit 143) is A.
+  const Bytes request = hexBytes(
+      "809a0200f37ffd9f7677acd0d100000ac04060e2010284b0f804061104e04070a8c3010400c08201680604100b4040a16a3c00");
+  const std::vector<Record> rows = bmwConversation();
+  std::size_t at = 0;
+  while (at < rows.size() && rows[at].payload != request) ++at;
+  ASSERT_LT(at + 1, rows.size());
+  const Bytes& response = rows[at + 1].payload;
+
+  Session plain = sessionOf({request, response});
+  auto pairs = readSelected(plain.log, "DIN", plain.capture, -1);
+  ASSERT_TRUE(pairs);
+  EXPECT_EQ(pairs->front().target, 11.3);
+
+  Bytes volts = request;
+  volts[18] = static_cast<std::uint8_t>((volts[18] | 0x80) & ~0x40);  // Unit 3 (A) becomes 5 (V)
+  ASSERT_TRUE(exi::decode(volts, exi::SchemaSet::Din)) << "still a document, only its unit differs";
+  Bytes trailing = request;
+  trailing.push_back(0);
+  for (const Bytes& edited : {volts, trailing}) {
+    Session s = sessionOf({edited, response});
+    EXPECT_FALSE(readSelected(s.log, "DIN", s.capture, -1));
+  }
+}
+
 TEST(ReadSelected, ChargeLoopOfIso15118_20) {
   const Bytes scheduledReq = hexBytes("8034041ea65fc99ba76c4d8cdbfe1b6062810012006464000a02002400ca");
   const Bytes dynamicReqOtherSession = hexBytes(
