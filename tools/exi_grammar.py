@@ -30,6 +30,9 @@ SCHEMA_SETS = [
     ("Iso20Wpt", "iso15118-20/V2G_CI_WPT.xsd"),
 ]
 
+# Children reserved for an element before its first child; lists beyond it grow as needed.
+CHILDREN_HINT_CAP = 16
+
 INT64_MIN, INT64_MAX, UINT64_MAX = -(2**63), 2**63 - 1, 2**64 - 1
 
 # Built-in simple types these schemas use: (kind, minimum, maximum).
@@ -120,7 +123,8 @@ class SchemaSet:
         self.simple_ids = {}
         self.enum_names = []
         self.grammars = {}          # type key -> grammar index
-        self.grammar_list = []      # (key, states) where states = list of productions lists
+        self.grammar_list = []      # (states, children) per grammar: productions per state, and
+                                    # how many children its element has without repeats
         self.pending = []
         self.substitutions = {}     # head qname -> [member qnames]
         for q, (node, f) in self.global_elements.items():
@@ -388,13 +392,14 @@ class SchemaSet:
             end = nfa.state()
             nfa.edge(start, ("CH", key[1]), end)
             nfa.final.add(end)
-            return nfa.determinize(start)
+            return nfa.determinize(start), 0
         if key[0] == "complex":
             node, f = self.complex_types[key[1]]
         else:
             node, f = key[1], key[2]
         attrs, particles, mixed, simple = self.complex_model(node, f)
         attrs.sort(key=lambda a: (a[0][1], a[0][0]))
+        leaves = [0]
         seen = set()
         cur = start
         for q, attr_id, required in attrs:
@@ -413,9 +418,8 @@ class SchemaSet:
             end = nfa.state()
             nfa.edge(content_start, ("CH", simple), end)
         else:
-            counter = [0]
             for p in particles:
-                number_leaves(p, counter)
+                number_leaves(p, leaves)
             end = content_start
             for p in particles:
                 end = build(nfa, p, end)
@@ -423,7 +427,7 @@ class SchemaSet:
         if mixed:
             for s in range(content_first, len(nfa.states)):
                 nfa.edge(s, ("CHU",), s)
-        return nfa.determinize(start)
+        return nfa.determinize(start), len(attrs) + leaves[0]
 
 
 def number_leaves(p, counter):
@@ -567,13 +571,14 @@ def emit_set(out, s):
     ns = s.name
     # Flatten grammars into one state array; element start = first state of its grammar.
     grammar_first, states, productions = [], [], []
-    for g in s.grammar_list:
+    for g, _ in s.grammar_list:
         grammar_first.append(len(states))
         states.extend(g)
     for e in s.elements:
         e["start"] = grammar_first[e["grammar"]]
+        e["children"] = min(s.grammar_list[e["grammar"]][1], CHILDREN_HINT_CAP)
     state_rows, production_rows = [], []
-    for gi, g in enumerate(s.grammar_list):
+    for gi, (g, _) in enumerate(s.grammar_list):
         base = grammar_first[gi]
         for local_index, prods in enumerate(g):
             prods = sorted(prods, key=lambda p: event_order(p[0], s.elements))
@@ -619,7 +624,7 @@ def emit_set(out, s):
     out.append(f"namespace {ns.lower()} {{")
     out.append(f"const Element elements[] = {{")
     for e in s.elements:
-        out.append(f"  {{{cpp_string(e['name'])}, {e['qname']}, {e['start']}, {'true' if e['abstract'] else 'false'}}},")
+        out.append(f"  {{{cpp_string(e['name'])}, {e['qname']}, {e['start']}, {e['children']}, {'true' if e['abstract'] else 'false'}}},")
     out.append("};")
     out.append(f"const Attribute attributes[] = {{")
     for a in s.attributes:

@@ -1,5 +1,6 @@
 #include "v2g/exi/decoder.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <string>
@@ -17,7 +18,8 @@ using grammar::Representation;
 
 constexpr std::uint8_t kHeaderByte = 0x80;  // distinguishing bits 10, no options, version 1
 constexpr std::uint32_t kEndOfGrammar = 0xFFFFFFFFu;
-constexpr unsigned kDeadlineEvery = 64;  // loop turns between clock reads
+constexpr unsigned kDeadlineEvery = 64;  // loop turns between clock reads, the first one included
+constexpr std::size_t kReservedDepth = 64;  // deeper than any V2G message; more grows on demand
 
 // Counted against maxWorkingBytes: a node as its share of a child vector that may have doubled.
 constexpr std::size_t kNodeCost = 2 * sizeof(Node);
@@ -54,7 +56,7 @@ class Decoder {
   base::Expected<Node> run(Usage* usage) {
     Node root;
     bool ok = document(root);
-    if (usage != nullptr) *usage = {bits_.position(), nodes_, highWater_};
+    if (usage != nullptr) *usage = {rootEnd_ != 0 ? rootEnd_ : bits_.position(), nodes_, highWater_};
     if (!ok) return base::unexpected(std::move(error_));
     return root;
   }
@@ -102,16 +104,20 @@ class Decoder {
     }
     std::uint32_t element = tables_.roots[code];
     if (!enterElement(element, root)) return false;
-    stack_.reserve(bounds_.maxDepth + 1);
+    stack_.reserve(std::min<std::size_t>(bounds_.maxDepth, kReservedDepth) + 1);
     stack_.push_back({tables_.elements[element].start, element, &root});
     if (!content()) return false;
     std::size_t used = bits_.position();
+    rootEnd_ = used;
     std::size_t usedBytes = (used + 7) / 8;
     if (usedBytes != bits_.sizeBytes()) {
       return fail("document ends at byte " + std::to_string(usedBytes) + " of " + std::to_string(bits_.sizeBytes()) +
                       " (bytes left over)",
                   used);
     }
+    std::uint32_t padding = 0;
+    bits_.read(static_cast<unsigned>(bits_.remaining()), padding);  // under 8 bits, checked above
+    if (padding != 0) return fail("padding after the document is not zero", used);
     return true;
   }
 
@@ -122,11 +128,17 @@ class Decoder {
     return countNode();
   }
 
+  // One allocation for the usual children of an element instead of one per doubling.
+  Node& newChild(Frame& frame) {
+    std::vector<Node>& children = frame.node->children;
+    if (children.empty()) children.reserve(tables_.elements[frame.element].children);
+    return children.emplace_back();
+  }
+
   bool content() {
     unsigned turns = 0;
     while (!stack_.empty()) {
-      if (++turns == kDeadlineEvery) {
-        turns = 0;
+      if (turns++ % kDeadlineEvery == 0) {
         if (bounds_.deadline != std::chrono::steady_clock::time_point::max() &&
             std::chrono::steady_clock::now() >= bounds_.deadline) {
           return fail("decoding stopped by its deadline", bits_.position());
@@ -143,7 +155,7 @@ class Decoder {
         case Event::StartElement: {
           if (stack_.size() >= bounds_.maxDepth) return fail("elements nested deeper than the limit", at);
           frame.state = p.next;
-          Node& child = frame.node->children.emplace_back();
+          Node& child = newChild(frame);
           if (!enterElement(p.target, child)) return false;
           stack_.push_back({tables_.elements[p.target].start, p.target, &child});
           break;
@@ -151,7 +163,7 @@ class Decoder {
         case Event::Attribute: {
           const grammar::Attribute& a = tables_.attributes[p.target];
           frame.state = p.next;
-          Node& child = frame.node->children.emplace_back();
+          Node& child = newChild(frame);
           child.name = a.name;
           child.attribute = true;
           if (!countNode() || !value(tables_.simpleTypes[a.type], a.qname, child)) return false;
@@ -350,6 +362,7 @@ class Decoder {
   std::vector<std::string> globalValues_;                         // string table, global partition
   std::vector<std::pair<std::uint32_t, std::uint32_t>> localValues_;  // (qname, global index) in order
   std::size_t nodes_ = 0;
+  std::size_t rootEnd_ = 0;  // bit after the root's end, once reached
   std::size_t working_ = 0;
   std::size_t highWater_ = 0;
   std::string error_;

@@ -45,6 +45,7 @@ struct Element {
   std::string_view name;
   std::uint32_t qname;  // string-table partition
   std::uint32_t start;
+  std::uint16_t children;  // room reserved on the first child: attributes and particles, no repeats
   bool abstract;        // abstract element or abstract type: never valid without xsi:type
 };
 
