@@ -8,6 +8,7 @@
 #include "desktop/report_locales.h"
 #include "desktop/report_methods.h"
 #include "desktop/summary_methods.h"
+#include "desktop/v2g_methods.h"
 
 #include <stdexcept>
 
@@ -42,6 +43,7 @@ Desk::Desk(Dialogs dialogs)
   registerLabMethods(methods_, lab_);
   registerReportMethods(methods_, save, export_);
   registerSummaryMethods(methods_, summary);
+  registerV2gMethods(methods_);
 }
 
 Reply Desk::call(const base::Context& ctx, std::string_view method, const base::Json& args) const {

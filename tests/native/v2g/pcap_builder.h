@@ -137,6 +137,11 @@ inline Bytes readFile(const std::string& path) {
   return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
+inline std::string readText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 // The capture with a cut-off last packet record dropped: the recorder of one shared session
 // stopped in the middle of a record.
 inline Bytes wholeRecords(Bytes capture) {
