@@ -2,6 +2,7 @@
 import { spawn } from 'node:child_process';
 import { createReadStream, existsSync, mkdirSync, statSync } from 'node:fs';
 import { createServer, request } from 'node:http';
+import { createServer as createNetServer } from 'node:net';
 import { dirname, extname, join, normalize, resolve } from 'node:path';
 import { createInterface } from 'node:readline';
 import { after, before } from 'node:test';
@@ -105,4 +106,19 @@ export function rawRequest(port, { method = 'GET', path = '/', headers = {}, bod
     if (body !== undefined) req.write(body);
     req.end();
   });
+}
+
+// A port nobody listens on right now, in the range the hub accepts.
+export async function freePort() {
+  for (;;) {
+    const port = await new Promise((done, fail) => {
+      const probe = createNetServer();
+      probe.once('error', fail);
+      probe.listen(0, '127.0.0.1', () => {
+        const { port: chosen } = probe.address();
+        probe.close(() => done(chosen));
+      });
+    });
+    if (port >= 1024) return port;
+  }
 }

@@ -1,0 +1,250 @@
+// The Live Connections dialog in the real serve shell: a hub started from its form, a station
+// on the npm `ws` client connecting to it, the pulse, the Connection Doctor, the run cards, the
+// chip jump into the recorded capture, the raw export and the field evidence of the station.
+import assert from 'node:assert/strict';
+import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import WebSocket from 'ws';
+import { artifactDir, freePort, launchBrowser, startServe } from './harness.js';
+import { chooseFile, openInspector, scratchFile, sharedTab, waitText } from './inspector-page.js';
+
+const station = 'CP1';
+const password = 'dialog-secret-0123456';
+
+let serve;
+let browser;
+let saveDir;
+
+before(async () => {
+  saveDir = mkdtempSync(join(tmpdir(), 'ohmbrook-live-dialog-'));
+  [serve, browser] = await Promise.all([startServe({ args: ['--save-dir', saveDir] }), launchBrowser()]);
+});
+
+after(async () => {
+  await browser?.close();
+  await serve?.stop();
+  if (saveDir) rmSync(saveDir, { recursive: true, force: true });
+});
+
+const notice = (page) => page.textContent('#liveNotice');
+
+async function openDialog(page) {
+  await page.click('#live');
+  await page.waitForSelector('#liveBox #liveMode');
+}
+
+async function chooseMode(page, mode) {
+  await page.selectOption('#liveMode', mode);
+}
+
+// Fills the first station row of the form.
+async function fillStation(page, id, secret) {
+  await page.fill('.live-station .live-id', id);
+  await page.fill('.live-station .live-secret', secret);
+}
+
+async function startAndReadNotice(page) {
+  await page.click('#liveStart');
+  await page.waitForFunction(() => document.getElementById('liveNotice').textContent !== '');
+  return notice(page);
+}
+
+// A 1.6 station that boots as an ABB Terra AC on 1.8.0, reports connector 1 and beats once.
+async function stationSession(port, ca) {
+  const socket = new WebSocket(`wss://127.0.0.1:${port}/ocpp/${station}`, 'ocpp1.6', {
+    ca,
+    headers: { Authorization: 'Basic ' + Buffer.from(`${station}:${password}`).toString('base64') },
+  });
+  await new Promise((done, fail) => {
+    socket.once('open', done);
+    socket.once('error', fail);
+  });
+  const waiting = [];
+  socket.on('message', (data) => waiting.shift()?.(JSON.parse(data.toString())));
+  const exchange = (frame) => new Promise((done) => {
+    waiting.push(done);
+    socket.send(JSON.stringify(frame));
+  });
+  await exchange([2, 'b1', 'BootNotification', { chargePointVendor: 'ABB', chargePointModel: 'Terra AC', firmwareVersion: '1.8.0' }]);
+  await exchange([2, 's1', 'StatusNotification', { connectorId: 1, errorCode: 'NoError', status: 'Available' }]);
+  await exchange([2, 'h1', 'Heartbeat', {}]);
+  return socket;
+}
+
+describe('Live Connections dialog', () => {
+  const tab = sharedTab(() => openInspector(browser, serve.address));
+  let hubPort;
+  let socket;
+
+  after(() => socket?.close());
+
+  test('the header button opens the dialog with the three modes and a stopped doctor', async () => {
+    const { page } = tab;
+    await page.waitForSelector('#live:not([hidden])');
+    await openDialog(page);
+    assert.equal(await page.textContent('#topic'), 'Live Connections');
+    assert.deepEqual(await page.$$eval('#liveMode option', (options) => options.map((o) => o.textContent)),
+      ['Virtual lab', 'Server mode', 'Station mode']);
+    assert.equal(await page.textContent('#liveStart'), 'Run simulation');
+    await page.screenshot({ path: join(artifactDir, 'live-dialog-light.png') });
+  });
+
+  // Each refused before any connection: the hub stays stopped and every secret is emptied.
+  const refusals = [
+    { why: 'an ID with a space', mode: 'server', id: 'CP 1', secret: password, text: 'Check station ID' },
+    { why: 'a password under 16 bytes', mode: 'server', id: 'CP1', secret: 'short', text: 'Check ID and password' },
+    { why: 'a password over 64 bytes', mode: 'server', id: 'CP1', secret: 'x'.repeat(65), text: 'Check ID and password' },
+    { why: 'a URL that is not wss', mode: 'station', id: 'CP1', secret: password, url: 'ws://127.0.0.1:1/ocpp/CP1', text: 'Check endpoint' },
+    { why: 'a URL that does not end with the ID', mode: 'station', id: 'CP1', secret: password, url: 'wss://127.0.0.1:1/ocpp/CP2', text: 'Check endpoint' },
+    { why: 'a URL with credentials', mode: 'station', id: 'CP1', secret: password, url: 'wss://u:p@127.0.0.1:1/ocpp/CP1', text: 'Check endpoint' },
+  ];
+  for (const bad of refusals) {
+    test(`Start refuses ${bad.why}`, async () => {
+      const { page } = tab;
+      await chooseMode(page, bad.mode);
+      if (bad.url) await page.fill('.live-config input[type="text"]', bad.url);
+      await fillStation(page, bad.id, bad.secret);
+      assert.equal(await startAndReadNotice(page), bad.text);
+      assert.equal(await page.inputValue('.live-station .live-secret'), '');
+      assert.equal(await page.isVisible('#liveMode'), true);
+    });
+  }
+
+  test('a server started from the form shows its endpoint, and the test CA saves', async () => {
+    const { page } = tab;
+    await chooseMode(page, 'server');
+    await page.selectOption('.live-config select >> nth=0', '127.0.0.1');
+    for (let attempt = 0; ; attempt++) {
+      hubPort = await freePort();
+      await page.fill('.live-config input[type="number"]', String(hubPort));
+      await fillStation(page, station, password);
+      await page.click('#liveStart');
+      const started = await page.waitForFunction(() => {
+        const endpoint = document.getElementById('liveEndpoint');
+        const text = document.getElementById('liveNotice').textContent;
+        return (endpoint?.value ? 'started' : '') || text;
+      });
+      if ((await started.jsonValue()) === 'started') break;
+      assert.ok(attempt < 10, 'the hub did not start');
+    }
+    assert.equal(await page.inputValue('#liveEndpoint'), `wss://127.0.0.1:${hubPort}/ocpp/`);
+    assert.equal(await page.isVisible('#liveMode'), false);
+    await waitText(page, '.live-latest', 'Latest event · Listening');
+    await page.click('text=Save test CA');
+    await page.waitForFunction(() => document.getElementById('liveNotice').textContent === '✓ PEM');
+  });
+
+  test('a station connecting updates the tiles, the run card and the pulse', async () => {
+    const { page } = tab;
+    const pem = readdirSync(saveDir).find((name) => name.endsWith('.pem'));
+    socket = await stationSession(hubPort, readFileSync(join(saveDir, pem)));
+    await page.waitForFunction(() => document.querySelector('.live-run[data-online="true"]'));
+    await page.waitForFunction(() => document.querySelector('.live-online strong').textContent === '1');
+    await page.waitForFunction(() => Number(document.querySelectorAll('.live-tile strong')[1].textContent) >= 6);
+    assert.match(await page.textContent('.live-run-title'), /^CP1 · ocpp1\.6 · Connected$/);
+    assert.match(await page.textContent('.live-run-line'), /^Server mode · \d+ · /);
+    assert.match(await page.textContent('.live-health'), /Heartbeat · \d+ s/);
+    assert.match(await page.textContent('.live-health'), /#1 · Available/);
+    assert.match(await page.textContent('.live-box .live-tile:nth-child(3) strong'), /^\d+:\d\d$/);
+    const chips = await page.$$eval('#liveBox .station-pulse .pulse-chip', (list) => list.map((c) => c.textContent));
+    assert.deepEqual(chips, ['#1 · Available']);
+    await page.screenshot({ path: join(artifactDir, 'live-dialog-running.png') });
+  });
+
+  test('the field panel names the booted station and its public reports, searchable', async () => {
+    const { page } = tab;
+    // The evidence section speaks of the capture on show: open the run's capture first.
+    await page.click('.live-run-buttons button >> nth=0');
+    await page.waitForFunction(() => !document.getElementById('dialog').open);
+    assert.equal(await page.textContent('#name'), 'CP1 · ocpp1.6');
+    await openDialog(page);
+    await page.click('#fieldEvidence > summary');
+    assert.equal(await page.textContent('#fieldEvidence > summary'), 'Station evidence · 0');
+    assert.equal(await page.textContent('#fieldEvidence .field-identity'), 'ABB · Terra AC · 1.8.0');
+    assert.match(await page.textContent('#fieldEvidence .field-count'), /· 3$/);
+    const first = await page.textContent('#fieldEvidence .field-report');
+    assert.match(first, /1\.8\.0 · Same version string/);
+    assert.match(await page.inputValue('#fieldEvidence .field-report input'), /^https:\/\//);
+    await page.fill('#fieldSearch', 'abb terra');
+    assert.match(await page.textContent('#fieldEvidence .field-count'), /· [3-9]$/);
+    await page.fill('#fieldSearch', '   ');
+    assert.match(await page.textContent('#fieldEvidence .field-count'), /· 0$/);
+    await page.click('#fieldEvidence .field-jump');
+    await page.waitForFunction(() => !document.getElementById('dialog').open);
+    assert.match(await page.textContent('#line'), /^LINE 1　/);
+  });
+
+  // Line 1 is flagged (no reply), line 2 carries a 26-character serial number.
+  const localCapture = [
+    '[2,"r1","DataTransfer",{"vendorId":"x"}]',
+    '[2,"b1","BootNotification",{"chargePointVendor":"V","chargePointModel":"M","chargePointSerialNumber":"' + 'S'.repeat(26) + '"}]',
+    '[3,"b1",{"currentTime":"2026-01-01T00:00:00Z","interval":60,"status":"Accepted"}]',
+    '[2,"h1","Heartbeat",{}]',
+  ].join('\n');
+
+  test('a local file starts on the row the hint strip names', async () => {
+    const { page } = tab;
+    await chooseFile(page, scratchFile('serial.jsonl', localCapture));
+    await waitText(page, '#name', 'serial.jsonl');
+    assert.deepEqual(await page.$$eval('#captureHints button', (list) => list.map((b) => b.textContent)),
+      ['BOOT-01 · chargePointSerialNumber > 25 · #2']);
+    assert.equal(await page.textContent('#captureHints small'), 'Check the OCPP 1.6 field length.');
+    assert.match(await page.textContent('#line'), /^LINE 2　/);
+  });
+
+  test('a connector chip opens the capture on its StatusNotification, and "←" returns to the file', async () => {
+    const { page } = tab;
+    await page.click('#rows > button >> nth=3');
+    assert.match(await page.textContent('#line'), /^LINE 4　/);
+    await page.click('#work .station-pulse .pulse-chip');
+    await page.waitForFunction(() => document.getElementById('action').textContent === 'StatusNotification');
+    assert.equal(await page.textContent('#name'), 'CP1 · ocpp1.6');
+    await page.click('#captureHints button >> text=← serial.jsonl');
+    await waitText(page, '#name', 'serial.jsonl');
+    assert.match(await page.textContent('#line'), /^LINE 4　/);
+  });
+
+  test('Save raw JSONL asks first and writes the recording', async () => {
+    const { page } = tab;
+    await openDialog(page);
+    await page.waitForSelector('.live-run-buttons:not([hidden])');
+    page.once('dialog', (question) => {
+      assert.equal(question.message(), 'Raw logs may contain private data. Save locally?');
+      question.accept();
+    });
+    await page.click('.live-run-buttons button >> nth=1');
+    await page.waitForFunction(() => document.getElementById('liveNotice').textContent === '✓ JSONL');
+    const saved = readdirSync(saveDir).find((name) => name.endsWith('.jsonl'));
+    assert.match(readFileSync(join(saveDir, saved), 'utf8'), /BootNotification/);
+  });
+
+  test('after Stop the form stays hidden until Clear recordings removes the runs', async () => {
+    const { page } = tab;
+    await page.click('text=Stop');
+    await waitText(page, '.live-latest', 'Latest event · Stopped');
+    assert.equal(await page.isVisible('#liveMode'), false);
+    assert.equal(await page.isVisible('text=Clear recordings'), true);
+    page.once('dialog', (question) => question.accept());
+    await page.click('text=Clear recordings');
+    await page.waitForSelector('#liveMode', { state: 'visible' });
+    assert.equal(await page.$$eval('.live-run', (cards) => cards.length), 0);
+    await page.click('#close');
+  });
+});
+
+describe('Live Connections dialog in other themes and languages', () => {
+  for (const [name, storage, colorScheme] of [['dark', { 'ohmbrook.theme': 'dark' }, 'dark'], ['ja', { 'ohmbrook.language': 'ja' }, 'light']]) {
+    test(`the dialog in ${name}`, async () => {
+      const { page, errors, close } = await openInspector(browser, serve.address, { storage, colorScheme });
+      await page.waitForSelector('#live:not([hidden])');
+      await openDialog(page);
+      await page.selectOption('#liveMode', 'server');
+      if (name === 'ja') assert.equal(await page.textContent('#topic'), 'ライブ接続');
+      await page.screenshot({ path: join(artifactDir, `live-dialog-${name}.png`) });
+      assert.deepEqual(errors, []);
+      await close();
+    });
+  }
+});
