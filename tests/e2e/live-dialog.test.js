@@ -32,7 +32,7 @@ const notice = (page) => page.textContent('#liveNotice');
 
 async function openDialog(page) {
   await page.click('#live');
-  await page.waitForSelector('#liveBox #liveMode');
+  await page.waitForFunction(() => document.querySelector('#liveBox .live-latest')?.textContent !== 'Connection Doctor');
 }
 
 async function chooseMode(page, mode) {
@@ -132,7 +132,7 @@ describe('Live Connections dialog', () => {
     assert.equal(await page.inputValue('#liveEndpoint'), `wss://127.0.0.1:${hubPort}/ocpp/`);
     assert.equal(await page.isVisible('#liveMode'), false);
     await waitText(page, '.live-latest', 'Latest event · Listening');
-    await page.click('text=Save test CA');
+    await page.click('.live-controls button:text-is("Save test CA")');
     await page.waitForFunction(() => document.getElementById('liveNotice').textContent === '✓ PEM');
   });
 
@@ -222,12 +222,12 @@ describe('Live Connections dialog', () => {
 
   test('after Stop the form stays hidden until Clear recordings removes the runs', async () => {
     const { page } = tab;
-    await page.click('text=Stop');
+    await page.click('.live-controls button:text-is("Stop")');
     await waitText(page, '.live-latest', 'Latest event · Stopped');
     assert.equal(await page.isVisible('#liveMode'), false);
-    assert.equal(await page.isVisible('text=Clear recordings'), true);
+    assert.equal(await page.isVisible('.live-controls button:text-is("Clear recordings")'), true);
     page.once('dialog', (question) => question.accept());
-    await page.click('text=Clear recordings');
+    await page.click('.live-controls button:text-is("Clear recordings")');
     await page.waitForSelector('#liveMode', { state: 'visible' });
     assert.equal(await page.$$eval('.live-run', (cards) => cards.length), 0);
     await page.click('#close');

@@ -31,7 +31,7 @@ mountSection('fieldEvidence', (details, context) => {
 });
 
 function notice(text) {
-  box.notice.textContent = text;
+  box.doctor.notice.textContent = text;
 }
 
 // Every button of the dialog: disabled while its action runs, the notice cleared first, any
@@ -86,11 +86,14 @@ function formArticle() {
   const mode = selector('liveMode', modes.map(([value, label]) => [value, tr(label)]));
   const bar = make('div', '', 'live-mode');
   bar.append(mode);
-  const area = make('div', '', 'live-config');
+  // A form of its own, so the browser treats the secret fields as one sign-up; it never submits.
+  const area = make('form', '', 'live-config');
+  area.autocomplete = 'off';
+  area.addEventListener('submit', (event) => event.preventDefault());
   article.append(bar, area);
   mode.addEventListener('change', () => {
     buildForm(area, mode.value, hosts, () => live.latestEvent);
-    put(box.start, startLabel(mode.value));
+    put(box.controls.start, startLabel(mode.value));
   });
   return { article, mode, area };
 }
