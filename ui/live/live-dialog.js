@@ -186,11 +186,11 @@ function healthParts(health) {
   return parts;
 }
 
-function updateCard(entry, run, client) {
+function updateCard(entry, run) {
   entry.card.run = run;
   entry.card.dataset.online = String(run.state === 'Connected');
   put(entry.title, run.id + ' · ' + run.protocol + ' · ' + tr(run.state));
-  put(entry.line, [tr(client ? 'Station mode' : 'Server mode'), String(run.count), run.last ? run.last + ' UTC' : 'UTC'].join(' · '));
+  put(entry.line, [tr(run.client ? 'Station mode' : 'Server mode'), String(run.count), run.last ? run.last + ' UTC' : 'UTC'].join(' · '));
   put(entry.activity, (run.recent ?? []).slice(-shownActivity).join('\n'));
   const key = JSON.stringify([run.health ?? null, language()]);
   if (key !== entry.key) {
@@ -202,14 +202,13 @@ function updateCard(entry, run, client) {
 
 function updateCards(status) {
   const runs = status.runs ?? [];
-  if (status.address) live.clientRuns = !status.address.endsWith('/ocpp/');
   while (box.cards.length < runs.length) {
     const entry = runCard(box.cards.length);
     box.cards.push(entry);
     box.runs.append(entry.card);
   }
   while (box.cards.length > runs.length) box.cards.pop().card.remove();
-  runs.forEach((run, k) => updateCard(box.cards[k], run, live.clientRuns));
+  runs.forEach((run, k) => updateCard(box.cards[k], run));
 }
 
 function showStatus(status) {
