@@ -7,7 +7,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import WebSocket from 'ws';
-import { artifactDir, freePort, launchBrowser, startServe } from './harness.js';
+import { artifactDir, freePort, launchBrowser, rawRequest, startServe } from './harness.js';
 import { chooseFile, openInspector, scratchFile, sharedTab, waitText } from './inspector-page.js';
 
 const station = 'CP1';
@@ -201,6 +201,7 @@ describe('Live Connections dialog', () => {
     await page.click('#work .station-pulse .pulse-chip');
     await page.waitForFunction(() => document.getElementById('action').textContent === 'StatusNotification');
     assert.equal(await page.textContent('#name'), 'CP1 · ocpp1.6');
+    await page.screenshot({ path: join(artifactDir, 'live-work-pulse.png') });
     await page.click('#captureHints button >> text=← serial.jsonl');
     await waitText(page, '#name', 'serial.jsonl');
     assert.match(await page.textContent('#line'), /^LINE 4　/);
@@ -230,6 +231,56 @@ describe('Live Connections dialog', () => {
     await page.click('.live-controls button:text-is("Clear recordings")');
     await page.waitForSelector('#liveMode', { state: 'visible' });
     assert.equal(await page.$$eval('.live-run', (cards) => cards.length), 0);
+    await page.click('#close');
+  });
+});
+
+// The bridge as a script reaches it: whether this build has a method at all.
+async function hasMethod(method) {
+  const answer = await rawRequest(serve.port, {
+    method: 'POST',
+    path: '/bridge',
+    headers: { 'X-Ohmbrook-Token': serve.token, 'Content-Type': 'application/json' },
+    body: JSON.stringify({ method, args: ['not a port'] }),
+  });
+  return !String(JSON.parse(answer.body).error ?? '').startsWith('unknown method');
+}
+
+describe('the virtual lab from the dialog', () => {
+  const tab = sharedTab(() => openInspector(browser, serve.address));
+
+  test('three stations connect, their captures open, and Stop ends all three', async (t) => {
+    if (!(await hasMethod('Desk.LiveVirtual'))) {
+      t.skip('this build has no virtual lab');
+      return;
+    }
+    const { page } = tab;
+    await page.waitForSelector('#live:not([hidden])');
+    await openDialog(page);
+    for (let attempt = 0; ; attempt++) {
+      await page.fill('.live-config input[type="number"]', String(await freePort()));
+      await page.click('#liveStart');
+      const started = await page.waitForFunction(() =>
+        (document.getElementById('liveEndpoint')?.value ? 'started' : '') || document.getElementById('liveNotice').textContent);
+      if ((await started.jsonValue()) === 'started') break;
+      assert.ok(attempt < 10, 'the virtual lab did not start');
+    }
+    await page.waitForFunction(() => document.querySelectorAll('.live-run[data-online="true"]').length === 3, null, { timeout: 15000 });
+    assert.equal(await page.textContent('.live-online strong'), '3');
+    const titles = await page.$$eval('.live-run-title', (list) => list.map((title) => title.textContent).sort());
+    assert.deepEqual(titles, ['LAB16 · ocpp1.6 · Connected', 'LAB201 · ocpp2.0.1 · Connected', 'LAB21 · ocpp2.1 · Connected']);
+    await page.waitForFunction(() => [...document.querySelectorAll('.live-run-buttons')].every((buttons) => !buttons.hidden));
+    await page.screenshot({ path: join(artifactDir, 'live-dialog-virtual.png') });
+    await page.click('.live-run-buttons button >> nth=0');
+    await page.waitForFunction(() => !document.getElementById('dialog').open);
+    assert.match(await page.textContent('#name'), /^LAB\d+ · ocpp/);
+    assert.ok((await page.textContent('#rows')).includes('BootNotification'));
+    await openDialog(page);
+    await page.click('.live-controls button:text-is("Stop")');
+    await page.waitForFunction(() => document.querySelectorAll('.live-run[data-online="true"]').length === 0);
+    page.once('dialog', (question) => question.accept());
+    await page.click('.live-controls button:text-is("Clear recordings")');
+    await page.waitForSelector('#liveMode', { state: 'visible' });
     await page.click('#close');
   });
 });
