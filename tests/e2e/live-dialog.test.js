@@ -112,6 +112,24 @@ describe('Live Connections dialog', () => {
     });
   }
 
+  test('Server mode: mutual TLS relabels and empties the secrets, "＋ ID" stops at eight rows', async () => {
+    const { page } = tab;
+    await chooseMode(page, 'server');
+    await fillStation(page, station, password);
+    await page.selectOption('.live-config select >> nth=1', 'mtls');
+    assert.equal(await page.inputValue('.live-station .live-secret'), '');
+    assert.equal(await page.getAttribute('.live-station .live-secret', 'type'), 'text');
+    assert.equal(await page.textContent('.live-station .live-field:nth-child(2) span'), 'CN');
+    for (let k = 0; k < 7; k++) await page.click('.live-add');
+    assert.equal(await page.isDisabled('.live-add'), true);
+    assert.deepEqual(await page.$$eval('.live-station .live-id', (ids) => ids.map((id) => id.value)),
+      ['CP1', 'CP2', 'CP3', 'CP4', 'CP5', 'CP6', 'CP7', 'CP8']);
+    await page.selectOption('.live-config select >> nth=1', 'password');
+    assert.equal(await page.getAttribute('.live-station .live-secret', 'type'), 'password');
+    // A fresh form for the next test: the mode is built anew on every change.
+    await chooseMode(page, 'virtual');
+  });
+
   test('a server started from the form shows its endpoint, and the test CA saves', async () => {
     const { page } = tab;
     await chooseMode(page, 'server');
