@@ -5,13 +5,12 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer as createHttpsServer } from 'node:https';
-import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { RPCServer } from 'ocpp-rpc';
 import { importCapture } from '../../ui/analyze.js';
-import { rawRequest, startServe } from './harness.js';
+import { bridgeCall, freePort, startServe } from './harness.js';
 
 const station = 'CP-rpc_1';
 const password = 'rpc-interop-secret-42';
@@ -19,30 +18,7 @@ const password = 'rpc-interop-secret-42';
 let dir;
 let serve;
 
-async function call(method, ...args) {
-  const answer = await rawRequest(serve.port, {
-    method: 'POST',
-    path: '/bridge',
-    headers: { 'X-Ohmbrook-Token': serve.token, 'Content-Type': 'application/json' },
-    body: JSON.stringify({ method, args }),
-  });
-  assert.equal(answer.status, 200, answer.body);
-  return JSON.parse(answer.body);
-}
-
-async function freePort() {
-  for (;;) {
-    const port = await new Promise((done, fail) => {
-      const probe = createServer();
-      probe.once('error', fail);
-      probe.listen(0, '127.0.0.1', () => {
-        const { port: chosen } = probe.address();
-        probe.close(() => done(chosen));
-      });
-    });
-    if (port >= 1024) return port;
-  }
-}
+const call = (method, ...args) => bridgeCall(serve, method, ...args);
 
 // Polls the hub (bounded) until `ready` holds for its status.
 async function statusWhen(ready, what) {
