@@ -7,7 +7,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import WebSocket from 'ws';
-import { artifactDir, freePort, launchBrowser, rawRequest, startServe } from './harness.js';
+import { artifactDir, bridgeCall, freePort, launchBrowser, startServe } from './harness.js';
 import { chooseFile, openInspector, scratchFile, sharedTab, waitText } from './inspector-page.js';
 
 const station = 'CP1';
@@ -253,15 +253,10 @@ describe('Live Connections dialog', () => {
   });
 });
 
-// The bridge as a script reaches it: whether this build has a method at all.
+// Whether this build has a bridge method at all.
 async function hasMethod(method) {
-  const answer = await rawRequest(serve.port, {
-    method: 'POST',
-    path: '/bridge',
-    headers: { 'X-Ohmbrook-Token': serve.token, 'Content-Type': 'application/json' },
-    body: JSON.stringify({ method, args: ['not a port'] }),
-  });
-  return !String(JSON.parse(answer.body).error ?? '').startsWith('unknown method');
+  const answer = await bridgeCall(serve, method, 'not a port');
+  return !String(answer.error ?? '').startsWith('unknown method');
 }
 
 describe('the virtual lab from the dialog', () => {
