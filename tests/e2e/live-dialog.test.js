@@ -298,6 +298,66 @@ describe('the virtual lab from the dialog', () => {
   });
 });
 
+// The program's own station, set up in the dialog of one serve shell, towards the hub of a
+// second one whose exported test CA it trusts as its private CA.
+describe('Station mode from the dialog', () => {
+  const centralId = 'CP-client_1';
+  const centralSecret = 'station-mode-secret-01';
+  let central;
+  let centralDir;
+  let client;
+  let tab;
+  let url;
+
+  before(async () => {
+    centralDir = mkdtempSync(join(tmpdir(), 'ohmbrook-central-'));
+    central = await startServe({ args: ['--save-dir', centralDir] });
+    for (let attempt = 0; ; attempt++) {
+      const port = await freePort();
+      const started = await bridgeCall(central, 'Desk.LiveServer', '127.0.0.1', port, [centralId], [centralSecret]);
+      if (started.error === undefined) {
+        url = `wss://127.0.0.1:${port}/ocpp/${centralId}`;
+        break;
+      }
+      assert.ok(attempt < 10, `the central hub did not start: ${started.error}`);
+    }
+    assert.deepEqual(await bridgeCall(central, 'Desk.LiveExport', -1), { result: true });
+    const ca = join(centralDir, readdirSync(centralDir).find((name) => name.endsWith('.pem')));
+    client = await startServe({ args: ['--pick', ca] });
+    tab = await openInspector(browser, client.address);
+  });
+
+  after(async () => {
+    await tab?.close();
+    await client?.stop();
+    await central?.stop();
+    if (centralDir) rmSync(centralDir, { recursive: true, force: true });
+  });
+
+  test('password and private CA: the run connects, boots and shows as Station mode', async () => {
+    const { page, errors } = tab;
+    await page.waitForSelector('#live:not([hidden])');
+    await openDialog(page);
+    await chooseMode(page, 'station');
+    await page.fill('.live-config input[type="text"]', url);
+    await fillStation(page, centralId, centralSecret);
+    await page.selectOption('.live-config select >> nth=2', 'private');
+    assert.equal(await page.textContent('#liveStart'), 'Start');
+    await page.click('#liveStart');
+    // Emptied at once; the form itself goes once the run shows.
+    assert.equal(await page.evaluate(() => document.querySelector('.live-station .live-secret')?.value ?? ''), '');
+    await page.waitForFunction(() => document.querySelector('.live-run[data-online="true"]'), null, { timeout: 20000 });
+    assert.equal(await page.inputValue('#liveEndpoint'), url);
+    assert.match(await page.textContent('.live-run-line'), /^Station mode · /);
+    assert.equal(await page.isVisible('.live-controls button:text-is("Save test CA")'), false);
+    const seen = (await bridgeCall(central, 'Desk.LiveStatus')).result;
+    assert.deepEqual(seen.runs.map((run) => [run.id, run.state]), [[centralId, 'Connected']]);
+    await page.click('.live-controls button:text-is("Stop")');
+    await page.waitForFunction(() => !document.querySelector('.live-run[data-online="true"]'));
+    assert.deepEqual(errors, []);
+  });
+});
+
 describe('Live Connections dialog in other themes and languages', () => {
   for (const [name, storage, colorScheme] of [['dark', { 'ohmbrook.theme': 'dark' }, 'dark'], ['ja', { 'ohmbrook.language': 'ja' }, 'light']]) {
     test(`the dialog in ${name}`, async () => {
