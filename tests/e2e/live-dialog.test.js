@@ -288,7 +288,9 @@ describe('the virtual lab from the dialog', () => {
     await page.waitForFunction(() => !document.getElementById('dialog').open);
     assert.match(await page.textContent('#name'), /^LAB\d+ · ocpp/);
     assert.ok((await page.textContent('#rows')).includes('BootNotification'));
-    await openDialog(page);
+    // The work area's pulse opens the dialog on the first online run.
+    await page.click('#work .pulse-open');
+    await page.waitForSelector('#liveBox .live-run[data-online="true"]');
     await page.click('.live-controls button:text-is("Stop")');
     await page.waitForFunction(() => document.querySelectorAll('.live-run[data-online="true"]').length === 0);
     page.once('dialog', (question) => question.accept());

@@ -236,8 +236,7 @@ function showStatus(status) {
 }
 
 function unavailableNow() {
-  updateMain(undefined);
-  live.latestModal?.(undefined, 'Dashboard');
+  updateMain(undefined); // marks the dialog's pulse unavailable too
   if (box) notice(tr(unavailable));
 }
 
@@ -293,9 +292,9 @@ function closeBox() {
   live.boxNumber++;
 }
 
-export async function openLive(fromPulse = false) {
+export async function openLive() {
   note(tr('Live Connections'), tr('Test stations only. Recording stays in memory until cleared. Stop before leaving.'));
-  const focus = fromPulse || live.focusLive;
+  const focus = live.focusLive;
   live.focusLive = false;
   closeBox();
   const element = make('div', '', 'live-box');
@@ -342,8 +341,14 @@ export async function openLive(fromPulse = false) {
   if (focus) focusTarget().scrollIntoView({ block: 'center' });
 }
 
+// The main pulse's button: the dialog opens on the run that needs attention.
+export function openLiveFromPulse() {
+  live.focusLive = true;
+  return openLive();
+}
+
 export function bindLive() {
-  $('live').addEventListener('click', () => openLive(false));
+  $('live').addEventListener('click', () => openLive());
   $('dialog').addEventListener('close', () => {
     if (box) closeBox();
   });
