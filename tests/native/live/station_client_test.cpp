@@ -167,6 +167,20 @@ TEST(StationClient, AnswersConfigurationQueriesWithTheBootInterval) {
   }
 }
 
+TEST(StationClient, ReadsTextThatIsNotUtf8AsTheHubDoes) {
+  Json reply;
+  CentralSystem central(bootWith(accepted, [&](CentralConnection& connection) {
+    // Latin-1 from an older central system: the bad byte is replaced, the query still answered.
+    connection.socket.write(base::Context::background(), net::Clock::now() + 5s,
+                            "[2,\"q\",\"GetConfiguration\",{\"key\":[\"Z\xE4hler\"]}]");
+    reply = connection.read(5s);
+  }));
+  Hub hub(quick());
+  ASSERT_TRUE(hub.connectPrivate(central.url("CP1"), "CP1", passwordA, "ocpp1.6", std::nullopt, false, central.roots()));
+  finished(hub);
+  EXPECT_EQ(base::writeJson(reply), "[3,\"q\",{\"configurationKey\":[],\"unknownKey\":[\"Z\uFFFDhler\"]}]");
+}
+
 TEST(StationClient, ReconnectsAfterDropsOfABootedStationWithGrowingDelays) {
   CentralSystem central(bootWith(accepted, [](CentralConnection& connection) {
     connection.socket.close(base::Context::background(), net::Clock::now() + 5s, 1012, "restart");
