@@ -16,10 +16,13 @@ import { bindReport } from './inspector/report.js';
 import { bindSchema } from './inspector/schema-view.js';
 import { bindSearchKey } from './inspector/search-key.js';
 import { navigated, selection } from './inspector/selection.js';
-import { show } from './inspector/source.js';
+import { onShownRows, show } from './inspector/source.js';
 import { bindTheme } from './inspector/theme.js';
 import { $, view } from './inspector/view.js';
 import { bindSessions } from './pages/sessions-dialog.js';
+import { bindLive, openLiveFromPulse } from './live/live-dialog.js';
+import { startMainPulse } from './live/live-main.js';
+import { captureHints } from './live/live-message.js';
 
 function bindControls() {
   bindTheme();
@@ -37,6 +40,8 @@ function bindControls() {
   bindReport();
   bindSearchKey();
   bindSessions();
+  bindLive();
+  onShownRows(captureHints);
   // A hidden window is the user going elsewhere.
   document.addEventListener('visibilitychange', () => {
     if (document.visibilityState === 'hidden') selection.announce(navigated);
@@ -67,6 +72,7 @@ async function detectBridge() {
     }
   }
   $('live').hidden = !view.call;
+  if (view.call) startMainPulse(openLiveFromPulse);
   document.documentElement.dataset.mode = mode;
   refreshLab();
 }

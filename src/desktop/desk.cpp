@@ -3,6 +3,7 @@
 #include "desktop/charging_methods.h"
 #include "desktop/energy_methods.h"
 #include "desktop/live_methods.h"
+#include "desktop/live_station_methods.h"
 #include "desktop/lab_methods.h"
 #include "desktop/report_fonts.h"
 #include "desktop/report_locales.h"
@@ -40,6 +41,7 @@ Desk::Desk(Dialogs dialogs)
   registerArchiveMethods(methods_, archive);
   registerEnergyMethods(methods_);
   registerLiveMethods(methods_, *this);
+  registerLiveStationMethods(methods_, *this);
   registerLabMethods(methods_, lab_);
   registerReportMethods(methods_, save, export_);
   registerSummaryMethods(methods_, summary);

@@ -3,6 +3,7 @@ import { spawn } from 'node:child_process';
 import { createReadStream, existsSync, mkdirSync, mkdtempSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { createServer, request } from 'node:http';
+import { createServer as createNetServer } from 'node:net';
 import { dirname, extname, join, normalize, resolve } from 'node:path';
 import { createInterface } from 'node:readline';
 import { after, before } from 'node:test';
@@ -121,4 +122,31 @@ export function rawRequest(port, { method = 'GET', path = '/', headers = {}, bod
     if (body !== undefined) req.write(body);
     req.end();
   });
+}
+
+// One bridge call to a serve shell of startServe, answered as { result } or { error }.
+export async function bridgeCall(serve, method, ...args) {
+  const answer = await rawRequest(serve.port, {
+    method: 'POST',
+    path: '/bridge',
+    headers: { 'X-Ohmbrook-Token': serve.token, 'Content-Type': 'application/json' },
+    body: JSON.stringify({ method, args }),
+  });
+  if (answer.status !== 200) throw new Error(`bridge ${method}: HTTP ${answer.status} ${answer.body}`);
+  return JSON.parse(answer.body);
+}
+
+// A port of 127.0.0.1 that nobody listens on right now, in the range the live hub accepts.
+export async function freePort() {
+  for (;;) {
+    const port = await new Promise((done, fail) => {
+      const probe = createNetServer();
+      probe.once('error', fail);
+      probe.listen(0, '127.0.0.1', () => {
+        const { port: chosen } = probe.address();
+        probe.close(() => done(chosen));
+      });
+    });
+    if (port >= 1024) return port;
+  }
 }

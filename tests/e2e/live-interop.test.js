@@ -2,13 +2,12 @@
 // wss://, trusting only the exported test CA, and its recording analyses cleanly.
 import assert from 'node:assert/strict';
 import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
-import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import WebSocket from 'ws';
 import { importCapture } from '../../ui/analyze.js';
-import { rawRequest, startServe } from './harness.js';
+import { bridgeCall, freePort, startServe } from './harness.js';
 
 const station = 'CP-interop_1';
 const password = 'interop-secret-0123';
@@ -17,31 +16,7 @@ let serve;
 let saveDir;
 let hubPort;
 
-async function call(method, ...args) {
-  const answer = await rawRequest(serve.port, {
-    method: 'POST',
-    path: '/bridge',
-    headers: { 'X-Ohmbrook-Token': serve.token, 'Content-Type': 'application/json' },
-    body: JSON.stringify({ method, args }),
-  });
-  assert.equal(answer.status, 200, answer.body);
-  return JSON.parse(answer.body);
-}
-
-// A port nobody listens on right now, in the range the hub accepts.
-async function freePort() {
-  for (;;) {
-    const port = await new Promise((done, fail) => {
-      const probe = createServer();
-      probe.once('error', fail);
-      probe.listen(0, '127.0.0.1', () => {
-        const { port: chosen } = probe.address();
-        probe.close(() => done(chosen));
-      });
-    });
-    if (port >= 1024) return port;
-  }
-}
+const call = (method, ...args) => bridgeCall(serve, method, ...args);
 
 function basic(id, secret) {
   return 'Basic ' + Buffer.from(`${id}:${secret}`).toString('base64');

@@ -25,8 +25,16 @@ function markSource(mode) {
   $('loaded').classList.toggle('active', mode === 'local');
 }
 
-function firstToSelect(rows) {
-  return rows.find((row) => row.issues.length > 0) ?? rows[0];
+let hints = () => undefined;
+
+// The hint bar under the title registers itself: it hears every change of the shown rows and
+// may name the row an opened file starts on.
+export function onShownRows(handler) {
+  hints = handler;
+}
+
+function firstToSelect(rows, recommended) {
+  return recommended ?? rows.find((row) => row.issues.length > 0) ?? rows[0];
 }
 
 // A new source is the user going elsewhere: playback stops when its rows are selected.
@@ -42,7 +50,8 @@ export function show(mode) {
   updateTitle(mode);
   clearFilters();
   plot();
-  refresh(firstToSelect(view.data), navigated);
+  const recommended = hints(view.data);
+  refresh(firstToSelect(view.data, mode === 'local' ? recommended : undefined), navigated);
   checkSchemas().catch((error) => (globalThis.reportError ?? console.error)(error));
 }
 
