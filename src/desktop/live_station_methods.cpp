@@ -26,11 +26,12 @@ base::Expected<net::Identity> chooseIdentity(const Desk& desk, const std::string
 
 base::Expected<Done> access(Desk& desk, const std::string& url, const std::string& id, const std::string& password,
                             const std::string& protocol, bool useIdentity, bool reconnect, bool privateCA) {
+  if (useIdentity && !password.empty()) return base::unexpected("client identity unavailable");  // before any dialog
+  // Settings the hub would refuse anyway are refused before the user is sent to a file dialog.
+  if (!live::validClientSettings(url, id, password, protocol, useIdentity))
+    return base::unexpected(live::invalidConfiguration);
   std::optional<net::Identity> identity;
   if (useIdentity) {
-    if (!password.empty()) return base::unexpected("client identity unavailable");  // before any dialog
-    // Settings the hub would refuse anyway are refused before the user is sent to a file dialog.
-    if (!live::validClientSettings(url, id, password, protocol, true)) return base::unexpected(live::invalidConfiguration);
     auto chosen = chooseIdentity(desk, password);
     if (!chosen) return base::unexpected(chosen.error());
     identity = std::move(*chosen);

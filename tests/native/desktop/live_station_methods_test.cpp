@@ -85,8 +85,8 @@ TEST(LiveStationMethods, IdentityAndCaDialogsAndTheirMessages) {
        Json::array({url, "CP1", password, "ocpp1.6", false, false, true}), "invalid analysis data", 0, 1},
       {"private CA without a pick dialog", identityFile, std::nullopt,
        Json::array({url, "CP1", password, "ocpp1.6", false, false, true}), "invalid analysis data", 0, 0},
-      {"password of 15 bytes", identityFile, caFile, Json::array({url, "CP1", "fifteen-bytes!!", "ocpp1.6", false, false, false}),
-       "invalid live configuration", 0, 0},
+      {"password of 15 bytes: refused before the CA dialog", identityFile, caFile,
+       Json::array({url, "CP1", "fifteen-bytes!!", "ocpp1.6", false, false, true}), "invalid live configuration", 0, 0},
       {"identity and private CA", identityFile, caFile, Json::array({url, "CP1", "", "ocpp2.0.1", true, true, true}), "", 1, 1},
   };
   for (const auto& c : cases) {

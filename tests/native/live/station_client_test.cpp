@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <thread>
 
 #include "base/encoding.h"
@@ -281,6 +286,30 @@ TEST(StationClient, UnreachableOrUntrustedCentralSystemsEndTheRun) {
     ASSERT_TRUE(c.start(hub)) << c.why;
     EXPECT_EQ(states(finished(hub)), std::vector<std::string>{c.end}) << c.why;
   }
+}
+
+TEST(StationClient, ACentralSystemThatBreaksTlsEndsTheRunWithinTheDialLimit) {
+  // One that accepts TCP and then says nothing, and one that speaks plain WebSocket.
+  int silent = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&address), size), 0);
+  ASSERT_EQ(::listen(silent, 8), 0);
+  ASSERT_EQ(::getsockname(silent, reinterpret_cast<sockaddr*>(&address), &size), 0);
+  testing::TestServer plain([](net::UpgradeRequest& request) { request.respond(404, "no\n"); });
+
+  const std::string urls[] = {"wss://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/ocpp/CP1",
+                              plain.url("wss", "/ocpp/CP1")};
+  for (const auto& url : urls) {
+    HubTimings timings = quick();
+    timings.dial = 300ms;
+    Hub hub(timings);
+    ASSERT_TRUE(hub.connect(url, "CP1", passwordA, "ocpp1.6", std::nullopt, true));
+    EXPECT_EQ(states(finished(hub)), std::vector<std::string>{"Check endpoint"}) << url;
+  }
+  ::close(silent);
 }
 
 TEST(StationClient, MutualTlsPresentsTheIdentityAndNoPassword) {
