@@ -6,6 +6,7 @@
 #include "desktop/report_fonts.h"
 #include "desktop/report_locales.h"
 #include "desktop/report_methods.h"
+#include "desktop/station_methods.h"
 
 #include <stdexcept>
 
@@ -38,6 +39,7 @@ Desk::Desk(Dialogs dialogs)
   registerLiveMethods(methods_, *this);
   registerLabMethods(methods_, lab_);
   registerReportMethods(methods_, save, export_);
+  registerStationMethods(methods_);
 }
 
 Reply Desk::call(const base::Context& ctx, std::string_view method, const base::Json& args) const {
