@@ -29,7 +29,15 @@ async function openSection(page, id) {
 const texts = (page, selector) => page.$$eval(selector, (all) => all.map((e) => e.textContent));
 
 describe('Station and vehicle reference data', () => {
-  const tab = sharedTab(() => openInspector(browser, serve.address, { viewport: { width: 1320, height: 1400 } }));
+  const tab = sharedTab(async () => {
+    const opened = await openInspector(browser, serve.address, { viewport: { width: 1320, height: 1400 } });
+    opened.page.on('request', (request) => {
+      const method = request.url().endsWith('/bridge') ? JSON.parse(request.postData() ?? '{}').method : null;
+      if (method) calls.push(method);
+    });
+    return opened;
+  });
+  const calls = [];
 
   test('the telemetry example: search by maker, a record, guidance from the catalogue only', async () => {
     const { page } = tab;
@@ -110,5 +118,8 @@ describe('Station and vehicle reference data', () => {
     assert.equal(await page.inputValue('#stationSearch'), 'Zaptec Go');
     assert.equal(await page.inputValue('#stationFirmware'), '2.6.0.3');
     await page.locator('#stationCatalog').screenshot({ path: join(artifactDir, 'station-compat-boot.png') });
+    // Opened again in a new dialog, neither data set was fetched a second time.
+    assert.equal(calls.filter((m) => m === 'Desk.VehicleStudies').length, 1);
+    assert.equal(calls.filter((m) => m === 'Desk.StationCatalog').length, 1);
   });
 });

@@ -97,3 +97,10 @@ test('labels and axes: percent curves and timed sessions', () => {
   assert.equal(readout(timedStudy, 2), '1.0 min · 80.00 kW');
   assert.equal(readout(curve, 1), '50.0% SoE · 85.00 kW');
 });
+
+test('texts that reach tr at run time have translations: statuses and the study groups', async () => {
+  const { messages } = await import('../../ui/i18n.js');
+  const { studyGroups } = await import('../../ui/reference-sources.js');
+  const statuses = ['Check bidirectional support', 'Power type unknown', 'Different power type', 'Connector family listed', 'Verify connector variant'];
+  for (const key of [...statuses, ...studyGroups.flatMap((g) => [g.label, g.note, g.limit])]) assert.ok(Object.hasOwn(messages, key), key);
+});

@@ -107,7 +107,7 @@ export function tiles(study, tr) {
 }
 
 export function studyNote(study, tr) {
-  return tr(study.axis === '%' ? 'Digitized curve. Battery energy axis, not vehicle telemetry.'
+  return tr(study.axis === '%' ? 'Published curve. Battery charge axis, not vehicle telemetry.'
     : 'Measured session over time. The conditions of that session limit power.') + ' ' +
     tr('Battery temperature, BMS request and station limits are missing. The cause cannot be determined.');
 }
