@@ -86,7 +86,11 @@ void bySource(const CatalogRow& row, const std::string& firmware, std::vector<st
     out.emplace_back(kCheckVariant);
   } else if (source == "Guide" || (source == "HA OCPP" && !row[kManufacturer].empty())) {
     const char* check = lookUp(kGuideChecks, stationKey(row[kManufacturer] + " " + row[kModel]));
-    out.push_back(check ? std::string(check) : spec);
+    // A listing without a note carries only its source's name, which is no advice.
+    if (check)
+      out.emplace_back(check);
+    else if (spec != source)
+      out.push_back(spec);
   } else if (source == "evcc" && spec.starts_with("evcc · ")) {
     out.emplace_back("Compare with the integration settings. Confirm support before changing anything.");
     out.push_back(spec);

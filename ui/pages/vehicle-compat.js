@@ -215,7 +215,8 @@ export function vehicleStudies(host, studies, translate, context) {
     const metrics = element('div', '', 'metrics');
     for (const [label, value] of tiles(study, translate)) {
       const tile = element('div', '', 'metric');
-      tile.append(element('span', label), element('strong', value));
+      // A source that wrote its range as a sentence gets room for it.
+      tile.append(element('span', label), element('strong', value, value.length > 16 ? 'long' : ''));
       metrics.append(tile);
     }
     view.replaceChildren(element('p', describe(study, g, translate), 'studyDescription'), place, slider, shown, metrics,

@@ -67,6 +67,8 @@ TEST(StationAdvice, EachSourceRuleWithARowThatTriggersIt) {
        {"Compare the negotiated version and SetChargingProfile response."}},
       {"HA OCPP with a maker counts as a guide", row("HA OCPP", "ABB", "Terra AC", "x"), "", 0,
        {"Review existing MeterValues without active discovery."}},
+      {"a listing whose note is only its source's name", row("HA OCPP", "Alfen", "Alfen - Eve Single Pro-line", "HA OCPP"), "",
+       0, {kFallback}},
       {"HA OCPP without a maker has no rule", row("HA OCPP", "", "ABB Terra AC chargers", "HA OCPP"), "", 0, {kFallback}},
       {"evcc template", row("evcc", "ABB", "Terra AC (OCPP)", "evcc · stacklevelzero: true"), "", 0,
        {"Compare with the integration settings. Confirm support before changing anything.", "evcc · stacklevelzero: true"}},
