@@ -94,7 +94,9 @@ describe('Station and vehicle reference data', () => {
     const boot = JSON.stringify({ ts: '2026-11-17T08:39:00.000Z', from: 'station',
       frame: [2, 'boot-1', 'BootNotification', { chargePointVendor: 'Zaptec', chargePointModel: 'Zaptec Go', firmwareVersion: '2.6.0.3' }] }) + '\n' +
       JSON.stringify({ ts: '2026-11-17T08:39:00.080Z', from: 'server', frame: [3, 'boot-1', { status: 'Accepted', currentTime: '2026-11-17T08:39:00Z', interval: 60 }] });
-    await chooseFile(page, scratchFile('zaptec-telemetry.jsonl', boot + '\n' + example('telemetry')));
+    const blocked = JSON.stringify({ ts: '2026-11-17T09:10:00.000Z', from: 'station', frame: [2, 'auth-9', 'Authorize', { idTag: 'DEMO-18' }] }) + '\n' +
+      JSON.stringify({ ts: '2026-11-17T09:10:00.050Z', from: 'server', frame: [3, 'auth-9', { idTagInfo: { status: 'Blocked' } }] });
+    await chooseFile(page, scratchFile('zaptec-telemetry.jsonl', boot + '\n' + example('telemetry') + '\n' + blocked));
     await page.waitForFunction(() => document.getElementById('name').textContent === 'zaptec-telemetry.jsonl');
     await openSection(page, 'vehicleStudies');
     await page.waitForSelector('#studyGroup');
@@ -117,6 +119,12 @@ describe('Station and vehicle reference data', () => {
     await page.click('#stationCatalog .steps button >> text=BootNotification');
     assert.equal(await page.inputValue('#stationSearch'), 'Zaptec Go');
     assert.equal(await page.inputValue('#stationFirmware'), '2.6.0.3');
+    // Same maker, model and firmware as the capture: what the capture showed goes into the advice.
+    await page.click('.stationRecord >> text=Zaptec · Zaptec Go');
+    await page.click('#stationDetail button.primary');
+    await page.waitForSelector('.stationAdvice li');
+    assert.equal(await page.textContent('.stationAdvice .label'), 'BootNotification · Open capture');
+    assert.deepEqual(await texts(page, '.stationAdvice li'), ['Driver authorization was declined. Check token validity and permissions.']);
     await page.locator('#stationCatalog').screenshot({ path: join(artifactDir, 'station-compat-boot.png') });
     // Opened again in a new dialog, neither data set was fetched a second time.
     assert.equal(calls.filter((m) => m === 'Desk.VehicleStudies').length, 1);
