@@ -20,7 +20,7 @@ import { onShownRows, show } from './inspector/source.js';
 import { bindTheme } from './inspector/theme.js';
 import { $, view } from './inspector/view.js';
 import { bindSessions } from './pages/sessions-dialog.js';
-import { bindLive, openLive } from './live/live-dialog.js';
+import { bindLive, openLiveFromPulse } from './live/live-dialog.js';
 import { startMainPulse } from './live/live-main.js';
 import { captureHints } from './live/live-message.js';
 import './pages/reference-sections.js';
@@ -73,7 +73,7 @@ async function detectBridge() {
     }
   }
   $('live').hidden = !view.call;
-  if (view.call) startMainPulse(() => openLive(true));
+  if (view.call) startMainPulse(openLiveFromPulse);
   document.documentElement.dataset.mode = mode;
   refreshLab();
 }

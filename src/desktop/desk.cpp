@@ -2,6 +2,7 @@
 
 #include "desktop/energy_methods.h"
 #include "desktop/live_methods.h"
+#include "desktop/live_station_methods.h"
 #include "desktop/lab_methods.h"
 #include "desktop/report_fonts.h"
 #include "desktop/report_locales.h"
@@ -37,6 +38,7 @@ Desk::Desk(Dialogs dialogs)
   registerArchiveMethods(methods_, archive);
   registerEnergyMethods(methods_);
   registerLiveMethods(methods_, *this);
+  registerLiveStationMethods(methods_, *this);
   registerLabMethods(methods_, lab_);
   registerReportMethods(methods_, save, export_);
   registerStationMethods(methods_);

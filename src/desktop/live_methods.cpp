@@ -19,6 +19,15 @@ base::Expected<bool> offer(const SaveDialog& dialog, std::string_view bytes) {
 
 }  // namespace
 
+base::Expected<net::TrustPool> pickCA(const Desk& desk) {
+  return live::selectCA([&desk](const std::string& title) -> std::optional<std::string> {
+    if (!desk.archive.pick) return std::nullopt;
+    Chosen chosen = desk.archive.pick(title);
+    if (!chosen || chosen->empty()) return std::nullopt;
+    return *chosen;
+  });
+}
+
 void registerLiveMethods(MethodTable& table, Desk& desk) {
   live::Hub& hub = desk.bench;
   table.add("LiveInterfaces", [] { return base::Expected<std::vector<std::string>>(live::Hub::interfaces()); });
@@ -30,12 +39,7 @@ void registerLiveMethods(MethodTable& table, Desk& desk) {
   table.add("LiveMutualServer", [&hub, &desk](const std::string& address, std::int64_t port,
                                               const std::vector<std::string>& ids,
                                               const std::vector<std::string>& commonNames) -> base::Expected<Done> {
-    auto pool = live::selectCA([&desk](const std::string& title) -> std::optional<std::string> {
-      if (!desk.archive.pick) return std::nullopt;
-      Chosen chosen = desk.archive.pick(title);
-      if (!chosen || chosen->empty()) return std::nullopt;
-      return *chosen;
-    });
+    auto pool = pickCA(desk);
     if (!pool) return base::unexpected("invalid analysis data");
     return configured(hub.startMutual(address, port, ids, commonNames, *pool));
   });

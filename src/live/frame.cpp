@@ -89,6 +89,12 @@ class CanonicalBuilder {
   base::Json root_;
 };
 
+// Going away (1001), restarting (1012), or gone without a close frame.
+bool peerDropped(const net::Error& error) {
+  if (error.closeCode != 0) return error.closeCode == 1001 || error.closeCode == 1012;
+  return error.kind == net::ErrorKind::endOfStream || error.kind == net::ErrorKind::connectionReset;
+}
+
 }  // namespace
 
 base::Json canonical(const base::Json& value) {
@@ -113,12 +119,14 @@ std::optional<Frame> decodeFrame(std::string_view text) {
 }
 
 base::Expected<Frame> readFrame(const base::Context& context, net::WebSocket& socket,
-                                std::chrono::steady_clock::duration timeout) {
+                                std::chrono::steady_clock::duration timeout, bool* dropped) {
   socket.setReadLimit(maxMessageBytes);
   auto message = socket.read(context, net::Clock::now() + timeout);
   if (!message) {
-    net::ErrorKind kind = message.error().kind;
+    const net::Error& error = message.error();
+    net::ErrorKind kind = error.kind;
     bool ended = kind == net::ErrorKind::timeout || kind == net::ErrorKind::cancelled;
+    if (dropped) *dropped = !ended && peerDropped(error);
     return base::unexpected(ended ? "Timeout" : "Disconnected");
   }
   if (message->kind != net::MessageKind::text) return base::unexpected("Invalid frame");

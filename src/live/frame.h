@@ -17,9 +17,10 @@ namespace ohmbrook::live {
 using Frame = base::Json;  // an array
 
 // One message under the context and `timeout`, or the reason there is none: "Timeout",
-// "Disconnected" or "Invalid frame".
+// "Disconnected" or "Invalid frame". With `dropped`, a read that failed before the timeout tells
+// whether the peer ended the connection itself (going away, restarting, or just gone).
 base::Expected<Frame> readFrame(const base::Context& context, net::WebSocket& socket,
-                                std::chrono::steady_clock::duration timeout);
+                                std::chrono::steady_clock::duration timeout, bool* dropped = nullptr);
 
 // The message text as a frame: numbers as doubles, duplicate names keep the last, invalid
 // UTF-8 replaced; nothing when it is not a frame.

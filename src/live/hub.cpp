@@ -106,8 +106,13 @@ void Hub::stopSession(const Session* session, const std::string& reason) {
     return;
   }
   session_->context.cancel();
-  session_->server->close();
+  if (session_->server) session_->server->close();
   retired_.push_back(std::move(session_));
+  for (auto& peer : peers_) {  // the peer's lock is taken while ours is held, always in this order
+    peer->stop();
+    retiredPeers_.push_back(std::move(peer));
+  }
+  peers_.clear();
   clients_.clear();
   ca_.clear();
   address_.clear();
@@ -118,13 +123,17 @@ void Hub::stopSession(const Session* session, const std::string& reason) {
 
 void Hub::reapSessions() {
   std::vector<std::shared_ptr<Session>> ended;
+  std::vector<std::unique_ptr<Hub>> peers;
   {
     std::lock_guard lock(mu_);
     ended.swap(retired_);
+    peers.swap(retiredPeers_);
   }
+  peers.clear();  // each waits for its own threads
   for (auto& session : ended) {
     if (session->serving.joinable()) session->serving.join();
     if (session->watch.joinable()) session->watch.join();
+    if (session->client.joinable()) session->client.join();
     session->server.reset();  // waits for its connection threads, which end with the context
   }
 }

@@ -24,6 +24,8 @@
 
 namespace ohmbrook::live {
 
+struct ClientPlan;
+
 inline constexpr const char* invalidConfiguration = "invalid live configuration";
 
 // The product keeps the defaults; tests pass shorter ones.
@@ -32,6 +34,12 @@ struct HubTimings {
   std::chrono::steady_clock::duration stationRead = stationReadTimeout;
   std::chrono::milliseconds rateWindow = requestCountWindow;  // requests are counted per window
   std::chrono::steady_clock::duration write = frameWriteTimeout;
+  std::int64_t bootInterval = live::bootInterval;  // seconds, in the hub's boot replies
+  // The program's own station.
+  std::chrono::steady_clock::duration dial = clientDialLimit;
+  std::chrono::steady_clock::duration replyWait = clientReplyWait;
+  std::chrono::steady_clock::duration clientRead = clientReadTimeout;
+  std::chrono::steady_clock::duration reconnectDelay = firstReconnectDelay;  // doubled after each attempt
 };
 
 // Who an upgrade request says it is, and whether it has the admissible form.
@@ -62,6 +70,20 @@ class Hub {
              const std::vector<std::string>& passwords);
   bool startMutual(const std::string& address, std::int64_t port, const std::vector<std::string>& ids,
                    const std::vector<std::string>& commonNames, const net::TrustPool& clientCAs);
+  // A station-client session towards a central system at `url` (wss only): password credentials,
+  // or with `identity` a client certificate and no password. Trusts the system's roots, or only
+  // `roots`. Each attempt is one run; with `reconnect` a central system that drops a booted
+  // station gets up to three more attempts. False ("invalid live configuration") on a refusal.
+  bool dial(const std::string& url, const std::string& id, const std::string& password, const std::string& protocol);
+  bool connect(const std::string& url, const std::string& id, const std::string& password,
+               const std::string& protocol, const std::optional<net::Identity>& identity, bool reconnect);
+  bool connectPrivate(const std::string& url, const std::string& id, const std::string& password,
+                      const std::string& protocol, const std::optional<net::Identity>& identity, bool reconnect,
+                      const std::optional<net::TrustPool>& roots);
+  // The virtual lab: a password session on 127.0.0.1:`port` and three station clients of its
+  // own (one per protocol, fresh passwords) connected to it, stopped together with it.
+  bool virtualLab(std::int64_t port);
+
   void stop();
   bool clear();
   std::string ca() const;
@@ -86,10 +108,16 @@ class Hub {
   // Runs `change` on the connection's own run record under the lock; false when the session ended.
   template <class Change>
   bool changeRun(const Session& session, Change&& change);
+  // For the station client: the run of its next attempt (null once the session ended), and the
+  // end of the session with the last attempt's reason.
+  RunPtr nextClientRun(const Session& session, const std::string& id, const std::string& protocol);
+  void finish(const Session& session, const std::string& reason);
 
  private:
   bool startSession(const std::string& address, std::int64_t port, const std::vector<std::string>& ids,
                     const std::vector<std::string>& secrets, const std::optional<net::TrustPool>& clientCAs);
+  bool startClient(ClientPlan plan);
+  RunPtr appendClientRun(const std::string& id, const std::string& protocol);  // under the lock
   void stopSession(const Session* session, const std::string& reason);
   void reapSessions();
   void logTls(const Session& session, const std::string& line);
@@ -109,6 +137,8 @@ class Hub {
   std::int64_t tries_ = 0;
   std::int64_t window_ = 0;  // the rate window `tries_` counts in
   std::vector<std::shared_ptr<Session>> retired_;  // stopped sessions whose threads are not joined yet
+  std::vector<std::unique_ptr<Hub>> peers_;         // the virtual lab's stations
+  std::vector<std::unique_ptr<Hub>> retiredPeers_;  // stopped with the session, released outside the lock
 };
 
 template <class Change>

@@ -1,4 +1,4 @@
-// One listening session of a hub: its context, its server and its two threads.
+// One session of a hub: its context and threads; a listening session also has its server.
 #pragma once
 
 #include <memory>
@@ -15,7 +15,8 @@ struct Hub::Session {
   bool mutual = false;
   std::unique_ptr<net::WebSocketServer> server;
   std::thread serving;
-  std::thread watch;  // the deadline watch
+  std::thread watch;   // the deadline watch
+  std::thread client;  // a station-client session's connection attempts
 };
 
 }  // namespace ohmbrook::live

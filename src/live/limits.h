@@ -23,6 +23,27 @@ inline constexpr auto requestCountWindow = std::chrono::minutes(1);
 // Writing one reply: a station that does not read for this long is gone.
 inline constexpr auto frameWriteTimeout = std::chrono::seconds(5);
 
+// The heartbeat interval the hub's boot reply asks for, and the one a booted station keeps when
+// its central system names none in 1 to 3600 s: OCPP's common default.
+inline constexpr std::int64_t bootInterval = 30;
+inline constexpr std::int64_t maxHeartbeatInterval = 3600;
+
+// The program's own station. Dialling (lookup, TCP, TLS, upgrade): a reachable central system
+// answers well within it.
+inline constexpr auto clientDialLimit = std::chrono::seconds(10);
+// Every reply the station waits for (boot, heartbeat): a central system slower than this is broken.
+inline constexpr auto clientReplyWait = std::chrono::seconds(20);
+// The station's reader: one hub session, since its heartbeats keep the central system talking.
+inline constexpr auto clientReadTimeout = std::chrono::hours(1);
+// Reconnecting after a drop waits 1 s, 2 s, 4 s: quick for a restart, gentle for a struggling server.
+inline constexpr auto firstReconnectDelay = std::chrono::seconds(1);
+inline constexpr std::size_t maxReconnects = 3;
+// A central system's address: long enough for any real endpoint, short enough to show.
+inline constexpr std::size_t maxClientUrlBytes = 1024;
+
+// The virtual lab's passwords: 26 base-32 characters carry 130 random bits.
+inline constexpr std::size_t virtualPasswordLength = 26;
+
 // The upgrade request: one small request head from a station, read and answered quickly.
 inline constexpr auto upgradeHeaderTimeout = std::chrono::seconds(5);
 inline constexpr auto upgradeWriteTimeout = std::chrono::seconds(8);

@@ -27,9 +27,9 @@ Json blocked() { return Json{{"status", "Blocked"}}; }
 
 // The CALLRESULT payload, or nothing when the table has no entry for this protocol.
 std::optional<Json> payloadFor(const std::string& action, const std::string& protocol, const Json& request,
-                               const std::string& currentTime) {
+                               const std::string& currentTime, std::int64_t interval) {
   bool v16 = net::isOcpp16(protocol);
-  if (action == "BootNotification") return Json{{"currentTime", currentTime}, {"interval", 30}, {"status", "Accepted"}};
+  if (action == "BootNotification") return Json{{"currentTime", currentTime}, {"interval", interval}, {"status", "Accepted"}};
   if (action == "Heartbeat") return Json{{"currentTime", currentTime}};
   if (action == "Authorize") return v16 ? Json{{"idTagInfo", blocked()}} : Json{{"idTokenInfo", blocked()}};
   if (action == "TransactionEvent" && !v16) {
@@ -51,12 +51,13 @@ bool resultError(const Frame& frame, const std::string& protocol) {
          validActionName(frame[2].get_ref<const std::string&>()) && frame[3].is_string();
 }
 
-base::Expected<Frame> centralReply(const std::string& protocol, const Frame& request, const std::string& currentTime) {
+base::Expected<Frame> centralReply(const std::string& protocol, const Frame& request, const std::string& currentTime,
+                                   std::int64_t interval) {
   const std::string& action = request[2].get_ref<const std::string&>();
   bool v16 = net::isOcpp16(protocol);
   if ((action == "StopTransaction" && !v16) || (action == "TransactionEvent" && v16))
     return base::unexpected("Check OCPP version");
-  auto payload = payloadFor(action, protocol, request[3], currentTime);
+  auto payload = payloadFor(action, protocol, request[3], currentTime, interval);
   if (payload) return Json::array({3, request[1], *payload});
   return Json::array({4, request[1], "NotSupported", "Observation only", Json::object()});
 }

@@ -4,8 +4,6 @@
 
 #include "base/rfc3339.h"
 #include "live/hub_session.h"
-#include "live/observe.h"
-#include "live/recording_line.h"
 #include "live/replies.h"
 #include "live/station_rules.h"
 #include "live/upgrade_form.h"
@@ -66,13 +64,14 @@ void StationConnection::run(net::UpgradeRequest& request) {
     return;
   }
   run_ = std::move(*joined);
-  protocol_ = run_->run.protocol;
+  const std::string protocol = run_->run.protocol;
+  recorder_.emplace(hub_, session_, session_.context, run_, protocol, false);
 
   if (session_.context.done()) {  // the stop has marked the new run "Stopped" already
     request.respond(403, "Unavailable\n");
     return;
   }
-  auto socket = request.upgrade(session_.context, protocol_);
+  auto socket = request.upgrade(session_.context, protocol);
   if (!socket) {
     hub_.setState(session_, *run_, "Handshake failed");
     return;
@@ -84,67 +83,24 @@ void StationConnection::run(net::UpgradeRequest& request) {
 }
 
 std::string StationConnection::serve(net::WebSocket& socket) {
+  RunRecorder& recorder = *recorder_;
+  const std::string& protocol = recorder.protocol();
   for (;;) {
     auto read = readFrame(session_.context, socket, timings_.stationRead);
     if (!read) return read.error();
     const Frame& frame = *read;
-    if (resultError(frame, protocol_)) {
-      if (!recordStation(frame, "CALLRESULTERROR")) return "Recording full";
+    if (resultError(frame, protocol)) {
+      if (!recorder.received(frame, "CALLRESULTERROR")) return "Recording full";
       continue;
     }
-    if (!isRequest(frame, protocol_)) return "Invalid frame";
+    if (!isRequest(frame, protocol)) return "Invalid frame";
     const std::string& action = frame[2].get_ref<const std::string&>();
-    if (!recordStation(frame, action)) return "Recording full";
+    if (!recorder.received(frame, action)) return "Recording full";
     if (isMessageType(frame, 6)) continue;  // a SEND wants no answer
-    auto reply = centralReply(protocol_, frame, currentTime());
+    auto reply = centralReply(protocol, frame, currentTime(), timings_.bootInterval);
     if (!reply) return reply.error();
-    if (!send(socket, *reply, action)) return "Disconnected";
+    if (!recorder.send(socket, *reply, action, timings_.write)) return "Disconnected";
   }
-}
-
-bool StationConnection::send(net::WebSocket& socket, const Frame& frame, std::string_view kind) {
-  std::string text = encodeFrame(frame);
-  if (socket.write(session_.context, net::Clock::now() + timings_.write, text)) return false;
-  return record("server", frame, text, kind);
-}
-
-bool StationConnection::recordStation(const Frame& frame, std::string_view kind) {
-  std::string text;
-  try {
-    text = base::writeJson(frame);  // read frames are canonical already
-  } catch (const base::JsonError&) {
-    return false;
-  }
-  return record("station", frame, text, kind);
-}
-
-bool StationConnection::record(std::string_view from, const Frame& frame, std::string_view frameText,
-                               std::string_view kind) {
-  base::Nanos time = base::nowUtc();
-  std::string line = recordingLine(frameText, from, protocol_, time);
-  if (line.size() > maxLineBytes) return false;
-  // Everything that needs no shared state is made before the lock is taken.
-  std::string last = clockText(time);
-  std::string recent;
-  recent.reserve(last.size() + from.size() + kind.size() + 6);
-  recent.append(last).append(" \u00B7 ").append(from).append(" \u00B7 ").append(kind);
-  bool resultErrorFrame = kind == "CALLRESULTERROR" && isMessageType(frame, 5);
-
-  return hub_.changeRun(session_, [&] {
-    RunRecord& record = *run_;
-    if (record.recording.size() + line.size() + 1 > maxRecordingBytes ||
-        static_cast<std::size_t>(record.run.count) >= maxLines)
-      return false;
-    record.recording += line;
-    record.recording += '\n';
-    ++record.run.count;
-    if (resultErrorFrame) ++record.counts.resultErrors;
-    if (from == "station") observe(record, frame, kind, time);
-    record.run.last = std::move(last);
-    record.run.recent.push_back(std::move(recent));
-    if (record.run.recent.size() > maxRecent) record.run.recent.erase(record.run.recent.begin());
-    return true;
-  });
 }
 
 }  // namespace ohmbrook::live

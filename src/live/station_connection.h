@@ -6,7 +6,10 @@
 #include <string_view>
 
 #include "live/frame.h"
+#include <optional>
+
 #include "live/hub.h"
+#include "live/run_recorder.h"
 
 namespace ohmbrook::net {
 class UpgradeRequest;
@@ -27,17 +30,12 @@ class StationConnection {
   StationLogin login(net::UpgradeRequest& request) const;
   // The end reason of the run.
   std::string serve(net::WebSocket& socket);
-  bool send(net::WebSocket& socket, const Frame& frame, std::string_view kind);
-  // False when the recording is full or the session ended.
-  bool recordStation(const Frame& frame, std::string_view kind);
-  // `frameText` is the frame as encodeFrame writes it.
-  bool record(std::string_view from, const Frame& frame, std::string_view frameText, std::string_view kind);
 
   Hub& hub_;
   const Hub::Session& session_;
   const HubTimings& timings_;
   Hub::RunPtr run_;  // set once admitted
-  std::string protocol_;  // fixed when the run was made
+  std::optional<RunRecorder> recorder_;  // once admitted
 };
 
 }  // namespace ohmbrook::live

@@ -39,7 +39,7 @@ base::Json encodeValue(const Run& run) {
   out["state"] = run.state;
   out["last"] = run.last;
   out["count"] = run.count;
-  out["client"] = false;  // the hub serves every run it records; runs of our own station will say true
+  out["client"] = run.client;
   out["recent"] = run.recent;
   return out;
 }

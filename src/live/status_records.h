@@ -39,6 +39,7 @@ struct Run {
   std::string state;
   std::string last;
   std::int64_t count = 0;
+  bool client = false;  // the program itself is the station
   std::vector<std::string> recent;
 };
 

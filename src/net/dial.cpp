@@ -5,6 +5,7 @@
 #include "net/detail/errors.h"
 #include "net/detail/tls_context.h"
 #include "net/detail/websocket_stream.h"
+#include "net/resolve.h"
 #include "net/url.h"
 
 namespace ohmbrook::net {
@@ -17,7 +18,7 @@ Dialed failed(Error error) { return base::unexpected(std::move(error)); }
 // The WebSocket handshake over an open (and, for wss, TLS-secured) stream.
 template <class Next>
 Dialed handshake(const std::shared_ptr<asio::io_context>& io, const base::Context& context,
-                     const DialOptions& options, const WebSocketUrl& url, std::unique_ptr<Next> next) {
+                 const DialOptions& options, const WebSocketUrl& url, std::unique_ptr<Next> next) {
   auto socket = std::make_unique<websocket::stream<Next>>(std::move(*next));
   socket->set_option(websocket::stream_base::decorator([&options](websocket::request_type& request) {
     request.set(http::field::user_agent, "Ohmbrook");
@@ -45,6 +46,15 @@ Dialed handshake(const std::shared_ptr<asio::io_context>& io, const base::Contex
   return std::make_unique<WebSocket>(std::make_shared<WebSocketStream<Next>>(io, std::move(socket), selected));
 }
 
+template <class Next>
+Dialed upgrade(const std::shared_ptr<asio::io_context>& io, const base::Context& context,
+               const DialOptions& options, const WebSocketUrl& url, std::unique_ptr<Next> next) {
+  if (!options.lenientText) return handshake(io, context, options, url, std::move(next));
+  auto lenient = std::make_unique<LenientTextStream<Next>>(std::move(*next));
+  lenient->scanner().expectResponseHead();
+  return handshake(io, context, options, url, std::move(lenient));
+}
+
 }  // namespace
 
 base::Expected<std::unique_ptr<WebSocket>, Error> dial(const base::Context& context, const DialOptions& options) {
@@ -58,25 +68,24 @@ base::Expected<std::unique_ptr<WebSocket>, Error> dial(const base::Context& cont
     tls = std::move(*made);
   }
 
-  auto io = std::make_shared<asio::io_context>(1);
-  tcp::resolver resolver(*io);
-  tcp::resolver::results_type endpoints;
-  Completion resolved = runBounded(*io, context, options.deadline, [&] { resolver.cancel(); }, [&](auto done) {
-    resolver.async_resolve(url->host, std::to_string(url->port),
-                           [&endpoints, done](ErrorCode error, tcp::resolver::results_type results) mutable {
-                             endpoints = std::move(results);
-                             done(error);
-                           });
-  });
-  if (resolved.failed()) return failed(classify(resolved, context, nullptr));
+  auto addresses = resolveHost(context, options.deadline, url->host);
+  if (!addresses) return failed(addresses.error());
+  std::vector<tcp::endpoint> endpoints;
+  for (const auto& text : *addresses) {
+    ErrorCode invalid;
+    auto address = asio::ip::make_address(text, invalid);
+    if (!invalid) endpoints.emplace_back(address, url->port);
+  }
+  if (endpoints.empty()) return failed({ErrorKind::other, "lookup " + url->host + ": no address"});
 
+  auto io = std::make_shared<asio::io_context>(1);
   auto plain = std::make_unique<PlainStream>(*io);
   Completion connected = runBounded(*io, context, options.deadline, [&] { dropConnection(*plain); },
                                  [&](auto done) { plain->async_connect(endpoints, done); });
   if (connected.failed()) return failed(classify(connected, context, nullptr));
   ErrorCode ignored;
   plain->socket().set_option(tcp::no_delay(true), ignored);
-  if (!secure) return handshake(io, context, options, *url, std::move(plain));
+  if (!secure) return upgrade(io, context, options, *url, std::move(plain));
 
   auto secured = std::make_unique<TlsStream>(std::move(*plain), *tls);
   if (!expectServerName(secured->native_handle(), url->host)) return failed({ErrorKind::tls, "tls: invalid server name"});
@@ -84,7 +93,7 @@ base::Expected<std::unique_ptr<WebSocket>, Error> dial(const base::Context& cont
     secured->async_handshake(asio::ssl::stream_base::client, done);
   });
   if (agreed.failed()) return failed(classify(agreed, context, secured->native_handle()));
-  return handshake(io, context, options, *url, std::move(secured));
+  return upgrade(io, context, options, *url, std::move(secured));
 }
 
 }  // namespace ohmbrook::net

@@ -19,6 +19,9 @@ struct DialOptions {
   Headers headers;             // extra request headers, for example Authorization
   std::string subprotocol;     // offered alone
   TlsClientConfig tls;
+  // Text messages that are not valid UTF-8 are read as they are (callers that decode frames
+  // replace the bad bytes) instead of failing the connection.
+  bool lenientText = false;
   // No proxy is used and redirects are never followed: a redirect answer is an ErrorKind::httpStatus.
 };
 

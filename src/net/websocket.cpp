@@ -24,5 +24,6 @@ Error WebSocket::close(const base::Context& context, Clock::time_point deadline,
 }
 
 void WebSocket::closeNow() { impl_->closeNow(); }
+void WebSocket::enableDuplex() { impl_->enableDuplex(); }
 
 }  // namespace ohmbrook::net

@@ -48,6 +48,10 @@ class WebSocket {
   // Drops the connection without a closing handshake.
   void closeNow();
 
+  // From now on one thread may read while another writes (one of each at a time). Until then
+  // every operation belongs to the one calling thread, which costs less.
+  void enableDuplex();
+
  private:
   std::shared_ptr<Impl> impl_;
 };

@@ -108,7 +108,19 @@ export function rawRequest(port, { method = 'GET', path = '/', headers = {}, bod
   });
 }
 
-// A port nobody listens on right now, in the range the hub accepts.
+// One bridge call to a serve shell of startServe, answered as { result } or { error }.
+export async function bridgeCall(serve, method, ...args) {
+  const answer = await rawRequest(serve.port, {
+    method: 'POST',
+    path: '/bridge',
+    headers: { 'X-Ohmbrook-Token': serve.token, 'Content-Type': 'application/json' },
+    body: JSON.stringify({ method, args }),
+  });
+  if (answer.status !== 200) throw new Error(`bridge ${method}: HTTP ${answer.status} ${answer.body}`);
+  return JSON.parse(answer.body);
+}
+
+// A port of 127.0.0.1 that nobody listens on right now, in the range the live hub accepts.
 export async function freePort() {
   for (;;) {
     const port = await new Promise((done, fail) => {

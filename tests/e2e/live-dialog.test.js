@@ -7,7 +7,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import WebSocket from 'ws';
-import { artifactDir, freePort, launchBrowser, startServe } from './harness.js';
+import { artifactDir, bridgeCall, freePort, launchBrowser, startServe } from './harness.js';
 import { chooseFile, openInspector, scratchFile, sharedTab, waitText } from './inspector-page.js';
 
 const station = 'CP1';
@@ -32,7 +32,7 @@ const notice = (page) => page.textContent('#liveNotice');
 
 async function openDialog(page) {
   await page.click('#live');
-  await page.waitForSelector('#liveBox #liveMode');
+  await page.waitForFunction(() => document.querySelector('#liveBox .live-latest')?.textContent !== 'Connection Doctor');
 }
 
 async function chooseMode(page, mode) {
@@ -112,6 +112,24 @@ describe('Live Connections dialog', () => {
     });
   }
 
+  test('Server mode: mutual TLS relabels and empties the secrets, "＋ ID" stops at eight rows', async () => {
+    const { page } = tab;
+    await chooseMode(page, 'server');
+    await fillStation(page, station, password);
+    await page.selectOption('.live-config select >> nth=1', 'mtls');
+    assert.equal(await page.inputValue('.live-station .live-secret'), '');
+    assert.equal(await page.getAttribute('.live-station .live-secret', 'type'), 'text');
+    assert.equal(await page.textContent('.live-station .live-field:nth-child(2) span'), 'CN');
+    for (let k = 0; k < 7; k++) await page.click('.live-add');
+    assert.equal(await page.isDisabled('.live-add'), true);
+    assert.deepEqual(await page.$$eval('.live-station .live-id', (ids) => ids.map((id) => id.value)),
+      ['CP1', 'CP2', 'CP3', 'CP4', 'CP5', 'CP6', 'CP7', 'CP8']);
+    await page.selectOption('.live-config select >> nth=1', 'password');
+    assert.equal(await page.getAttribute('.live-station .live-secret', 'type'), 'password');
+    // A fresh form for the next test: the mode is built anew on every change.
+    await chooseMode(page, 'virtual');
+  });
+
   test('a server started from the form shows its endpoint, and the test CA saves', async () => {
     const { page } = tab;
     await chooseMode(page, 'server');
@@ -132,7 +150,7 @@ describe('Live Connections dialog', () => {
     assert.equal(await page.inputValue('#liveEndpoint'), `wss://127.0.0.1:${hubPort}/ocpp/`);
     assert.equal(await page.isVisible('#liveMode'), false);
     await waitText(page, '.live-latest', 'Latest event · Listening');
-    await page.click('text=Save test CA');
+    await page.click('.live-controls button:text-is("Save test CA")');
     await page.waitForFunction(() => document.getElementById('liveNotice').textContent === '✓ PEM');
   });
 
@@ -201,6 +219,7 @@ describe('Live Connections dialog', () => {
     await page.click('#work .station-pulse .pulse-chip');
     await page.waitForFunction(() => document.getElementById('action').textContent === 'StatusNotification');
     assert.equal(await page.textContent('#name'), 'CP1 · ocpp1.6');
+    await page.screenshot({ path: join(artifactDir, 'live-work-pulse.png') });
     await page.click('#captureHints button >> text=← serial.jsonl');
     await waitText(page, '#name', 'serial.jsonl');
     assert.match(await page.textContent('#line'), /^LINE 4　/);
@@ -222,15 +241,122 @@ describe('Live Connections dialog', () => {
 
   test('after Stop the form stays hidden until Clear recordings removes the runs', async () => {
     const { page } = tab;
-    await page.click('text=Stop');
+    await page.click('.live-controls button:text-is("Stop")');
     await waitText(page, '.live-latest', 'Latest event · Stopped');
     assert.equal(await page.isVisible('#liveMode'), false);
-    assert.equal(await page.isVisible('text=Clear recordings'), true);
+    assert.equal(await page.isVisible('.live-controls button:text-is("Clear recordings")'), true);
     page.once('dialog', (question) => question.accept());
-    await page.click('text=Clear recordings');
+    await page.click('.live-controls button:text-is("Clear recordings")');
     await page.waitForSelector('#liveMode', { state: 'visible' });
     assert.equal(await page.$$eval('.live-run', (cards) => cards.length), 0);
     await page.click('#close');
+  });
+});
+
+// Whether this build has a bridge method at all.
+async function hasMethod(method) {
+  const answer = await bridgeCall(serve, method, 'not a port');
+  return !String(answer.error ?? '').startsWith('unknown method');
+}
+
+describe('the virtual lab from the dialog', () => {
+  const tab = sharedTab(() => openInspector(browser, serve.address));
+
+  test('three stations connect, their captures open, and Stop ends all three', async (t) => {
+    if (!(await hasMethod('Desk.LiveVirtual'))) {
+      t.skip('this build has no virtual lab');
+      return;
+    }
+    const { page } = tab;
+    await page.waitForSelector('#live:not([hidden])');
+    await openDialog(page);
+    for (let attempt = 0; ; attempt++) {
+      await page.fill('.live-config input[type="number"]', String(await freePort()));
+      await page.click('#liveStart');
+      const started = await page.waitForFunction(() =>
+        (document.getElementById('liveEndpoint')?.value ? 'started' : '') || document.getElementById('liveNotice').textContent);
+      if ((await started.jsonValue()) === 'started') break;
+      assert.ok(attempt < 10, 'the virtual lab did not start');
+    }
+    await page.waitForFunction(() => document.querySelectorAll('.live-run[data-online="true"]').length === 3, null, { timeout: 15000 });
+    assert.equal(await page.textContent('.live-online strong'), '3');
+    const titles = await page.$$eval('.live-run-title', (list) => list.map((title) => title.textContent).sort());
+    assert.deepEqual(titles, ['LAB16 · ocpp1.6 · Connected', 'LAB201 · ocpp2.0.1 · Connected', 'LAB21 · ocpp2.1 · Connected']);
+    await page.waitForFunction(() => [...document.querySelectorAll('.live-run-buttons')].every((buttons) => !buttons.hidden));
+    await page.screenshot({ path: join(artifactDir, 'live-dialog-virtual.png') });
+    await page.click('.live-run-buttons button >> nth=0');
+    await page.waitForFunction(() => !document.getElementById('dialog').open);
+    assert.match(await page.textContent('#name'), /^LAB\d+ · ocpp/);
+    assert.ok((await page.textContent('#rows')).includes('BootNotification'));
+    // The work area's pulse opens the dialog on the first online run.
+    await page.click('#work .pulse-open');
+    await page.waitForSelector('#liveBox .live-run[data-online="true"]');
+    await page.click('.live-controls button:text-is("Stop")');
+    await page.waitForFunction(() => document.querySelectorAll('.live-run[data-online="true"]').length === 0);
+    page.once('dialog', (question) => question.accept());
+    await page.click('.live-controls button:text-is("Clear recordings")');
+    await page.waitForSelector('#liveMode', { state: 'visible' });
+    await page.click('#close');
+  });
+});
+
+// The program's own station, set up in the dialog of one serve shell, towards the hub of a
+// second one whose exported test CA it trusts as its private CA.
+describe('Station mode from the dialog', () => {
+  const centralId = 'CP-client_1';
+  const centralSecret = 'station-mode-secret-01';
+  let central;
+  let centralDir;
+  let client;
+  let tab;
+  let url;
+
+  before(async () => {
+    centralDir = mkdtempSync(join(tmpdir(), 'ohmbrook-central-'));
+    central = await startServe({ args: ['--save-dir', centralDir] });
+    for (let attempt = 0; ; attempt++) {
+      const port = await freePort();
+      const started = await bridgeCall(central, 'Desk.LiveServer', '127.0.0.1', port, [centralId], [centralSecret]);
+      if (started.error === undefined) {
+        url = `wss://127.0.0.1:${port}/ocpp/${centralId}`;
+        break;
+      }
+      assert.ok(attempt < 10, `the central hub did not start: ${started.error}`);
+    }
+    assert.deepEqual(await bridgeCall(central, 'Desk.LiveExport', -1), { result: true });
+    const ca = join(centralDir, readdirSync(centralDir).find((name) => name.endsWith('.pem')));
+    client = await startServe({ args: ['--pick', ca] });
+    tab = await openInspector(browser, client.address);
+  });
+
+  after(async () => {
+    await tab?.close();
+    await client?.stop();
+    await central?.stop();
+    if (centralDir) rmSync(centralDir, { recursive: true, force: true });
+  });
+
+  test('password and private CA: the run connects, boots and shows as Station mode', async () => {
+    const { page, errors } = tab;
+    await page.waitForSelector('#live:not([hidden])');
+    await openDialog(page);
+    await chooseMode(page, 'station');
+    await page.fill('.live-config input[type="text"]', url);
+    await fillStation(page, centralId, centralSecret);
+    await page.selectOption('.live-config select >> nth=2', 'private');
+    assert.equal(await page.textContent('#liveStart'), 'Start');
+    await page.click('#liveStart');
+    // Emptied at once; the form itself goes once the run shows.
+    assert.equal(await page.evaluate(() => document.querySelector('.live-station .live-secret')?.value ?? ''), '');
+    await page.waitForFunction(() => document.querySelector('.live-run[data-online="true"]'), null, { timeout: 20000 });
+    assert.equal(await page.inputValue('#liveEndpoint'), url);
+    assert.match(await page.textContent('.live-run-line'), /^Station mode · /);
+    assert.equal(await page.isVisible('.live-controls button:text-is("Save test CA")'), false);
+    const seen = (await bridgeCall(central, 'Desk.LiveStatus')).result;
+    assert.deepEqual(seen.runs.map((run) => [run.id, run.state]), [[centralId, 'Connected']]);
+    await page.click('.live-controls button:text-is("Stop")');
+    await page.waitForFunction(() => !document.querySelector('.live-run[data-online="true"]'));
+    assert.deepEqual(errors, []);
   });
 });
 

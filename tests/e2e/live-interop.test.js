@@ -7,7 +7,7 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import WebSocket from 'ws';
 import { importCapture } from '../../ui/analyze.js';
-import { freePort, rawRequest, startServe } from './harness.js';
+import { bridgeCall, freePort, startServe } from './harness.js';
 
 const station = 'CP-interop_1';
 const password = 'interop-secret-0123';
@@ -16,16 +16,7 @@ let serve;
 let saveDir;
 let hubPort;
 
-async function call(method, ...args) {
-  const answer = await rawRequest(serve.port, {
-    method: 'POST',
-    path: '/bridge',
-    headers: { 'X-Ohmbrook-Token': serve.token, 'Content-Type': 'application/json' },
-    body: JSON.stringify({ method, args }),
-  });
-  assert.equal(answer.status, 200, answer.body);
-  return JSON.parse(answer.body);
-}
+const call = (method, ...args) => bridgeCall(serve, method, ...args);
 
 function basic(id, secret) {
   return 'Basic ' + Buffer.from(`${id}:${secret}`).toString('base64');

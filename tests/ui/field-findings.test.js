@@ -4,7 +4,7 @@ import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
 import { analyze } from '../../ui/analyze.js';
 import { certificateConflict, cleanText, fieldFindings } from '../../ui/analysis/field-findings.js';
-import { cardTitle, evidenceSources, firmwareLine, latestReading, listedEvidence, noteOutline, searchEvidence } from '../../ui/analysis/evidence-list.js';
+import { cardTitle, evidenceSources, firmwareLine, latestReading, listedEvidence, noteOutline, searchEvidence, showsNote } from '../../ui/analysis/evidence-list.js';
 import { evidence } from '../../ui/field-data.js';
 import { fieldDataModule } from '../../tools/make-field-data.mjs';
 import { timed } from './analyze-capture-text.js';
@@ -118,6 +118,9 @@ test('search matches every word over the first six columns; references put the s
   assert.equal(firmwareLine(table[0], '1.9', true, tr), '1.8.0');
   assert.equal(noteOutline(['x', 'FIELD', 'B', 'M', '', 'OCPP 1.6J over Wi-Fi; OCPP 1.6J again, error KA-01669', 'https://www.example.org/p']),
     'www.example.org · OCPP 1.6J · Wi-Fi · KA-01669');
+  // English notes read in English; compatibility lists carry specification strings for everyone.
+  assert.deepEqual(['en', 'ru', 'ja'].map((code) => showsNote(table[0], code)), [true, false, false]);
+  assert.equal(showsNote(['AMPECO', 'SPEC', 'ABB', 'A400', '', 'DC · CCS1 / CCS2', ''], 'ja'), true);
   assert.equal(cardTitle(['Zaptec', 'SETUP', 'Zaptec', 'Go', '', '', '']), 'Zaptec · Go');
 });
 

@@ -46,8 +46,12 @@ export function firmwareLine(row, version, searching, tr) {
   return row[4] + ' · ' + tr(row[4] === version ? 'Same version string' : 'Check version');
 }
 
+// The notes of the built-in reports are English summaries (data/evidence.md): readers of
+// other languages get the source's host and the note's technical words instead.
+export const noteLanguage = 'en';
+
 export function showsNote(row, language) {
-  return language === 'ru' || listSources.has(row[0]);
+  return language === noteLanguage || listSources.has(row[0]);
 }
 
 export function hostName(address) {

@@ -31,7 +31,7 @@ mountSection('fieldEvidence', (details, context) => {
 });
 
 function notice(text) {
-  box.notice.textContent = text;
+  box.doctor.notice.textContent = text;
 }
 
 // Every button of the dialog: disabled while its action runs, the notice cleared first, any
@@ -86,11 +86,14 @@ function formArticle() {
   const mode = selector('liveMode', modes.map(([value, label]) => [value, tr(label)]));
   const bar = make('div', '', 'live-mode');
   bar.append(mode);
-  const area = make('div', '', 'live-config');
+  // A form of its own, so the browser treats the secret fields as one sign-up; it never submits.
+  const area = make('form', '', 'live-config');
+  area.autocomplete = 'off';
+  area.addEventListener('submit', (event) => event.preventDefault());
   article.append(bar, area);
   mode.addEventListener('change', () => {
     buildForm(area, mode.value, hosts, () => live.latestEvent);
-    put(box.start, startLabel(mode.value));
+    put(box.controls.start, startLabel(mode.value));
   });
   return { article, mode, area };
 }
@@ -183,11 +186,11 @@ function healthParts(health) {
   return parts;
 }
 
-function updateCard(entry, run, client) {
+function updateCard(entry, run) {
   entry.card.run = run;
   entry.card.dataset.online = String(run.state === 'Connected');
   put(entry.title, run.id + ' · ' + run.protocol + ' · ' + tr(run.state));
-  put(entry.line, [tr(client ? 'Station mode' : 'Server mode'), String(run.count), run.last ? run.last + ' UTC' : 'UTC'].join(' · '));
+  put(entry.line, [tr(run.client ? 'Station mode' : 'Server mode'), String(run.count), run.last ? run.last + ' UTC' : 'UTC'].join(' · '));
   put(entry.activity, (run.recent ?? []).slice(-shownActivity).join('\n'));
   const key = JSON.stringify([run.health ?? null, language()]);
   if (key !== entry.key) {
@@ -199,14 +202,13 @@ function updateCard(entry, run, client) {
 
 function updateCards(status) {
   const runs = status.runs ?? [];
-  if (status.address) live.clientRuns = !status.address.endsWith('/ocpp/');
   while (box.cards.length < runs.length) {
     const entry = runCard(box.cards.length);
     box.cards.push(entry);
     box.runs.append(entry.card);
   }
   while (box.cards.length > runs.length) box.cards.pop().card.remove();
-  runs.forEach((run, k) => updateCard(box.cards[k], run, live.clientRuns));
+  runs.forEach((run, k) => updateCard(box.cards[k], run));
 }
 
 function showStatus(status) {
@@ -234,8 +236,7 @@ function showStatus(status) {
 }
 
 function unavailableNow() {
-  updateMain(undefined);
-  live.latestModal?.(undefined, 'Dashboard');
+  updateMain(undefined); // marks the dialog's pulse unavailable too
   if (box) notice(tr(unavailable));
 }
 
@@ -291,9 +292,9 @@ function closeBox() {
   live.boxNumber++;
 }
 
-export async function openLive(fromPulse = false) {
+export async function openLive() {
   note(tr('Live Connections'), tr('Test stations only. Recording stays in memory until cleared. Stop before leaving.'));
-  const focus = fromPulse || live.focusLive;
+  const focus = live.focusLive;
   live.focusLive = false;
   closeBox();
   const element = make('div', '', 'live-box');
@@ -340,8 +341,14 @@ export async function openLive(fromPulse = false) {
   if (focus) focusTarget().scrollIntoView({ block: 'center' });
 }
 
+// The main pulse's button: the dialog opens on the run that needs attention.
+export function openLiveFromPulse() {
+  live.focusLive = true;
+  return openLive();
+}
+
 export function bindLive() {
-  $('live').addEventListener('click', () => openLive(false));
+  $('live').addEventListener('click', () => openLive());
   $('dialog').addEventListener('close', () => {
     if (box) closeBox();
   });

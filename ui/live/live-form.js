@@ -117,7 +117,9 @@ export function emptySecrets() {
 // Rebuilds the access prompt from the latest event and the form; no secret enters it.
 export function refreshPrompt(latestEvent) {
   if (!fields?.prompt) return;
-  fields.prompt.value = accessPrompt(latestEvent, readForm(), tr);
+  const prompt = accessPrompt(latestEvent, readForm(), tr);
+  // Rewritten only on change: the refresh must not drop the user's selection every second.
+  if (fields.prompt.value !== prompt) fields.prompt.value = prompt;
 }
 
 // Fills `area` with the form of `mode`. hosts: the IPv4 choices; latest(): the latest event.

@@ -59,9 +59,12 @@ export async function openLiveMessage(target) {
   showSnapshot(rows, target.id + ' · ' + target.protocol, index);
 }
 
-// A run's whole capture as the open file, from its card's "Open capture".
+// A run's whole capture as the open file, from its card's "Open capture"; dropped when the
+// live box it was asked from is gone by the time it arrives.
 export async function openRunCapture(index, run) {
+  const box = live.boxNumber;
   const rows = analyze(await liveCall('Capture', index));
+  if (live.boxNumber !== box) return;
   showSnapshot(rows, run.id + ' · ' + run.protocol, -1);
 }
 

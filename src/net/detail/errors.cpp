@@ -23,8 +23,10 @@ Error tlsError(const ErrorCode& error, SSL* ssl) {
   int reason = ERR_GET_REASON(static_cast<unsigned long>(error.value()));
   if (reason == SSL_R_TLSV13_ALERT_CERTIFICATE_REQUIRED)
     return {ErrorKind::tlsCertificateRequired, "remote error: tls: certificate required"};
-  if (reason == SSL_R_CERTIFICATE_VERIFY_FAILED && ssl) {
-    long verify = SSL_get_verify_result(ssl);
+  // A failed signature check can surface as a crypto-library error rather than a verify failure
+  // (a chain whose issuer has the right name but another key); the verify result tells.
+  long verify = ssl ? SSL_get_verify_result(ssl) : X509_V_OK;
+  if ((reason == SSL_R_CERTIFICATE_VERIFY_FAILED && ssl) || verify != X509_V_OK) {
     if (unknownAuthority(verify)) return {ErrorKind::tlsUnknownAuthority, "x509: certificate signed by unknown authority"};
     return {ErrorKind::tlsVerification, std::string("x509: ") + X509_verify_cert_error_string(verify)};
   }

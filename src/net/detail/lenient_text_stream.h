@@ -1,5 +1,5 @@
-// The stream under a server-side WebSocket: it passes every incoming text frame on as binary
-// and remembers which messages were text.
+// The stream under a WebSocket: it passes every incoming text frame on as binary and remembers
+// which messages were text.
 //
 // Beast fails a text message that is not valid UTF-8, while stations with Latin-1 firmware
 // strings must still be read (the frame decoder replaces the bad bytes). Only the opcode byte
@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,13 @@ class FrameHeaderScanner {
   // Rewrites text opcodes in place; records the kind of every message that starts.
   void scan(unsigned char* data, std::size_t size) {
     for (std::size_t i = 0; i < size;) {
+      if (headMatched_ < responseHeadEnd.size()) {  // a client's stream starts with the HTTP answer
+        headMatched_ = data[i] == static_cast<unsigned char>(responseHeadEnd[headMatched_]) ? headMatched_ + 1
+                       : data[i] == '\r'                                                  ? 1
+                                                                                          : 0;
+        ++i;
+        continue;
+      }
       if (payloadLeft_ > 0) {
         std::uint64_t skip = std::min<std::uint64_t>(payloadLeft_, size - i);
         payloadLeft_ -= skip;
@@ -45,6 +53,9 @@ class FrameHeaderScanner {
       }
     }
   }
+
+  // On the client side the upgrade answer comes through the same stream; frames follow its head.
+  void expectResponseHead() { headMatched_ = 0; }
 
   // The kind of the oldest message not yet taken.
   MessageKind takeKind() {
@@ -70,6 +81,8 @@ class FrameHeaderScanner {
     return value;
   }
 
+  static constexpr std::string_view responseHeadEnd = "\r\n\r\n";
+  std::size_t headMatched_ = responseHeadEnd.size();  // all matched: frames only
   unsigned char header_[14] = {};
   std::size_t length_ = 0;
   std::uint64_t payloadLeft_ = 0;

@@ -16,6 +16,7 @@ class WebSocket::Impl {
   virtual Error close(const base::Context& context, Clock::time_point deadline, int code,
                       std::string_view reason) = 0;
   virtual void closeNow() = 0;
+  virtual void enableDuplex() = 0;
 };
 
 }  // namespace ohmbrook::net
