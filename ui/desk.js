@@ -23,6 +23,7 @@ import { bindSessions } from './pages/sessions-dialog.js';
 import { bindLive, openLiveFromPulse } from './live/live-dialog.js';
 import { startMainPulse } from './live/live-main.js';
 import { captureHints } from './live/live-message.js';
+import './pages/reference-sections.js';
 
 function bindControls() {
   bindTheme();

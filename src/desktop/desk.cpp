@@ -8,6 +8,7 @@
 #include "desktop/report_fonts.h"
 #include "desktop/report_locales.h"
 #include "desktop/report_methods.h"
+#include "desktop/station_methods.h"
 #include "desktop/summary_methods.h"
 #include "desktop/v2g_methods.h"
 
@@ -46,6 +47,7 @@ Desk::Desk(Dialogs dialogs)
   registerReportMethods(methods_, save, export_);
   registerSummaryMethods(methods_, summary);
   registerV2gMethods(methods_);
+  registerStationMethods(methods_);
 }
 
 Reply Desk::call(const base::Context& ctx, std::string_view method, const base::Json& args) const {
