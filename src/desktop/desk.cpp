@@ -7,7 +7,11 @@
 #include "desktop/report_fonts.h"
 #include "desktop/report_locales.h"
 #include "desktop/report_methods.h"
+<<<<<<< HEAD
 #include "desktop/summary_methods.h"
+=======
+#include "desktop/v2g_methods.h"
+>>>>>>> i18-streams
 
 #include <stdexcept>
 
@@ -41,7 +45,11 @@ Desk::Desk(Dialogs dialogs)
   registerLiveMethods(methods_, *this);
   registerLabMethods(methods_, lab_);
   registerReportMethods(methods_, save, export_);
+<<<<<<< HEAD
   registerSummaryMethods(methods_, summary);
+=======
+  registerV2gMethods(methods_);
+>>>>>>> i18-streams
 }
 
 Reply Desk::call(const base::Context& ctx, std::string_view method, const base::Json& args) const {

@@ -80,4 +80,8 @@ inline constexpr std::size_t kMaxSummaryEvents = 20'000;
 inline constexpr std::int64_t kMaxSummaryLine = 20'000;
 // Findings of one event: the finding table holds twelve names.
 inline constexpr std::size_t kMaxSummaryIssues = 12;
+// Base64 text of one vehicle-side capture handed over by the page, and the bytes it may carry.
+inline constexpr std::size_t kVehicleCaptureMaxBase64 = 12u << 20;
+inline constexpr std::size_t kVehicleCaptureMaxBytes = 8u << 20;
+
 }  // namespace ohmbrook::desktop

@@ -1,0 +1,101 @@
+#include "desktop/v2g_methods.h"
+
+#include <gtest/gtest.h>
+
+#include "answer.h"
+#include "base/encoding.h"
+#include "desktop/desk.h"
+#include "v2g/pcap_builder.h"
+
+namespace ohmbrook::desktop {
+namespace {
+
+using base::Json;
+using v2g::testing::fixture;
+using v2g::testing::readText;
+using v2g::testing::sessionCapture;
+
+std::string base64Of(const v2g::Bytes& bytes) { return base::base64Encode(std::string(bytes.begin(), bytes.end())); }
+
+class V2gMethods : public ::testing::Test {
+ protected:
+  Answer call(const char* method, Json args) const {
+    return seen(desk->call(base::Context::background(), std::string("Desk.") + method, args));
+  }
+  std::unique_ptr<Desk> desk = newDesk({});
+};
+
+TEST_F(V2gMethods, StreamsAndPairsOfACaptureReadAlone) {
+  const std::string capture = base64Of(sessionCapture("bmw-ix-din"));
+  Answer streams = call("DINStreams", Json::array({capture}));
+  ASSERT_EQ(streams.error, "");
+  ASSERT_EQ(streams.result.size(), 1u);
+  EXPECT_EQ(streams.result[0]["status"], "");
+
+  Answer pairs = call("DINStream", Json::array({capture, 0}));
+  ASSERT_EQ(pairs.error, "");
+  ASSERT_EQ(pairs.result.size(), 85u);
+  const Json& first = pairs.result[0];
+  EXPECT_EQ(first["relative"], true);
+  EXPECT_GT(first["outputLine"].get<std::int64_t>(), first["line"].get<std::int64_t>());
+  EXPECT_LT(first["request"].get<std::int64_t>(), 60'000) << "ms from the negotiation request";
+
+  EXPECT_EQ(call("DINStream", Json::array({capture, 1})).error, "invalid or incomplete CurrentDemand log");
+  EXPECT_EQ(call("DINStream", Json::array({capture, -1})).error, "invalid or incomplete CurrentDemand log");
+  EXPECT_EQ(call("DINStream", Json::array({capture, 64})).error, "invalid or incomplete CurrentDemand log");
+  // An ISO 15118-2 conversation has no DIN negotiation.
+  EXPECT_EQ(call("DINStream", Json::array({base64Of(sessionCapture("byd-atto3-iso2-dc")), 0})).error,
+            "invalid or incomplete CurrentDemand log");
+}
+
+TEST_F(V2gMethods, DemandPairsOfEverySessionWithAnEventLog) {
+  struct Case {
+    const char* session;
+    const char* protocol;
+    std::size_t pairs;  // 0: refused
+  } cases[] = {
+      {"bmw-ix-din", "DIN", 85},
+      {"citroen-ec4-din", "DIN", 62},
+      {"byd-atto3-iso2-dc", "ISO2", 108},
+      {"mercedes-eqe-iso2-dc", "ISO2", 119},
+      {"bmw-ix-din", "ISO2", 0},              // a DIN session read with the wrong schema
+      {"opel-mokka-din-failure", "DIN", 0},    // its log writes each message over many lines
+      {"bmw-ix-din-soc-stop", "ISO2", 0},      // stopped before the demand loop
+  };
+  for (const auto& c : cases) {
+    Answer pairs = call("VehicleDemand", Json::array({readText(fixture(c.session, "eventlog.html")), c.protocol,
+                                                      base64Of(sessionCapture(c.session))}));
+    if (c.pairs == 0) {
+      EXPECT_EQ(pairs.error, "invalid or incomplete CurrentDemand log") << c.session;
+      continue;
+    }
+    ASSERT_EQ(pairs.error, "") << c.session;
+    ASSERT_EQ(pairs.result.size(), c.pairs) << c.session;
+    EXPECT_FALSE(pairs.result[0].contains("relative")) << c.session;
+  }
+}
+
+TEST_F(V2gMethods, CaptureBytesAreCheckedFirst) {
+  const std::string eightMiB = base::base64Encode(std::string(8u << 20, '\0'));
+  const std::string overEightMiB = base::base64Encode(std::string((8u << 20) + 1, '\0'));
+  struct Case {
+    const char* why;
+    std::string capture;
+    const char* error;
+  } cases[] = {
+      {"not Base64", "%%%%", "invalid analysis data"},
+      {"Base64 without its padding", "AAA", "invalid analysis data"},
+      {"over 12 MiB of text", std::string((12u << 20) + 4, 'A'), "invalid analysis data"},
+      {"over 8 MiB of bytes", overEightMiB, "invalid analysis data"},
+      {"8 MiB of bytes reach the reader", eightMiB, "invalid or incomplete CurrentDemand log"},
+      {"empty", "", "invalid or incomplete CurrentDemand log"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(call("DINStreams", Json::array({c.capture})).error, c.error) << c.why;
+    EXPECT_EQ(call("DINStream", Json::array({c.capture, 0})).error, c.error) << c.why;
+    EXPECT_EQ(call("VehicleDemand", Json::array({"", "DIN", c.capture})).error, c.error) << c.why;
+  }
+}
+
+}  // namespace
+}  // namespace ohmbrook::desktop
