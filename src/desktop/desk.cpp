@@ -7,11 +7,8 @@
 #include "desktop/report_fonts.h"
 #include "desktop/report_locales.h"
 #include "desktop/report_methods.h"
-<<<<<<< HEAD
 #include "desktop/summary_methods.h"
-=======
 #include "desktop/v2g_methods.h"
->>>>>>> i18-streams
 
 #include <stdexcept>
 
@@ -39,17 +36,14 @@ Desk::Desk(Dialogs dialogs)
       raw(std::move(dialogs.raw)) {
   checkReportFiles();
   registerChargingMethods(methods_, dialogs.pick);
+  registerV2gMethods(methods_, dialogs.pick);
   archive.pick = std::move(dialogs.pick);
   registerArchiveMethods(methods_, archive);
   registerEnergyMethods(methods_);
   registerLiveMethods(methods_, *this);
   registerLabMethods(methods_, lab_);
   registerReportMethods(methods_, save, export_);
-<<<<<<< HEAD
   registerSummaryMethods(methods_, summary);
-=======
-  registerV2gMethods(methods_);
->>>>>>> i18-streams
 }
 
 Reply Desk::call(const base::Context& ctx, std::string_view method, const base::Json& args) const {
