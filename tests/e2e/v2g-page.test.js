@@ -1,0 +1,140 @@
+// The V2G · DC page in real chromium against the serve shell: the shared EVerest sessions reach the
+// page through the serve shell's --pick answers, in the order the tests ask for them.
+import assert from 'node:assert/strict';
+import { join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+import { artifactDir, launchBrowser, startServe } from './harness.js';
+import { openInspector, scratchFile, waitText } from './inspector-page.js';
+
+const session = (name, file) => fileURLToPath(new URL(`../fixtures/v2g/${name}/${file}`, import.meta.url));
+const twoFileWait = 'eventlog.html + ethernet-traffic.dump · 2 × ≤ 8 MiB';
+const captureWait = 'DIN · Ethernet PCAP · IPv6 / TCP · ≤ 8 MiB';
+
+const picks = [
+  session('bmw-ix-din', 'eventlog.html'), session('bmw-ix-din', 'ethernet-traffic.dump'),
+  session('bmw-ix-din', 'ethernet-traffic.dump'),
+  scratchFile('big.dump', Buffer.alloc(9 * 1024 * 1024)), scratchFile('empty.pcap', ''),
+  session('mercedes-eqe-iso2-dc', 'ethernet-traffic.dump'), session('mercedes-eqe-iso2-dc', 'eventlog.html'),
+  session('citroen-ec4-din', 'ethernet-traffic.dump'),
+];
+
+let serve;
+let browser;
+before(async () => {
+  [serve, browser] = await Promise.all([startServe({ args: picks.flatMap((path) => ['--pick', path]) }), launchBrowser()]);
+});
+after(async () => {
+  await browser?.close();
+  await serve?.stop();
+});
+
+const texts = (page, selector) => page.$$eval(selector, (all) => all.map((e) => e.textContent));
+
+async function openPanel(page) {
+  await page.click('#sessions');
+  await page.click('#demandButton');
+  await page.waitForSelector('#demandProtocol');
+}
+
+describe('V2G · DC', () => {
+  test('an event log with its capture over the telemetry example: pairs, steps and the overlap warning', async () => {
+    const { page, errors, close } = await openInspector(browser, serve.address);
+    await page.click('#sessions');
+    await page.click('#examplesButton');
+    await page.click('[data-case="telemetry"]');
+    await openPanel(page);
+    assert.equal(await page.textContent('#topic'), 'V2G · DC');
+    assert.equal(await page.textContent('#detail'), 'Choose one session. Time overlap alone cannot confirm identity.');
+    assert.deepEqual(await texts(page, '#demandProtocol option'),
+      ['DIN SPEC 70121', 'DIN SPEC 70121 · PCAP', 'ISO 15118-2', 'ISO 15118-20 · DC', 'GB/T 27930-2015 · CAN']);
+    assert.equal(await page.textContent('.analysisResult'), twoFileWait);
+    await page.click('#demandOpen');
+    await waitText(page, '#demandFiles', 'eventlog.html');
+    assert.equal(await page.textContent('.analysisResult'), twoFileWait, 'the event log alone is not sent');
+    await page.click('#demandOpen');
+    await page.waitForSelector('#demandDetail');
+    assert.equal(await page.isHidden('#demandStreams'), true);
+    const tiles = await texts(page, '#demandTiles .metric');
+    assert.equal(tiles[0].startsWith('DC pairs'), true, tiles[0]);
+    const count = Number(tiles[0].slice('DC pairs'.length));
+    assert.ok(count > 1, tiles[0]);
+    assert.equal(await page.textContent('#demandStatus'), 'Select an OCPP transaction to compare timestamps.');
+    const first = await page.textContent('.demandPair');
+    assert.match(first, new RegExp(`^1 / ${count} · HTML #\\d+ · 2024-02-27T13:\\d\\d:\\d\\d\\.\\d{3}Z · \\d+ ms$`));
+    await page.fill('#demandSlider', '1');
+    assert.match(await page.textContent('.demandPair'), new RegExp(`^2 / ${count} · HTML #`));
+    assert.deepEqual((await texts(page, '.demandBar')).map((text) => text.split(' · ')[0]),
+      ['EVTargetCurrent', 'EVSEPresentCurrent', 'OCPP']);
+
+    const options = await texts(page, '#demandSession option');
+    assert.deepEqual(options, ['OCPP · Sessions', 'OCPP 1.6J · Connector 1 · #' + options[1].split('#')[1]]);
+    await page.selectOption('#demandSession', '0');
+    // The example is from 2026, the vehicle from 2024: nothing overlaps, and the page does not pretend.
+    assert.equal(await page.textContent('#demandStatus'), `Time overlaps only · 0 / ${count}`);
+    assert.match(await page.textContent('.demandPair'), new RegExp(`^1 / ${count}`));
+    assert.equal((await texts(page, '.demandBar'))[2], 'OCPP · Current.Import · —');
+    await page.screenshot({ path: join(artifactDir, 'v2g-dc-event-log.png'), fullPage: true });
+    assert.deepEqual(errors, []);
+    await close();
+  });
+
+  test('a capture alone: its conversation chosen, relative times, no OCPP comparison; refused files never sent', async () => {
+    const { page, errors, close } = await openInspector(browser, serve.address, { colorScheme: 'dark' });
+    await openPanel(page);
+    await page.selectOption('#demandProtocol', 'DIN-PCAP');
+    assert.equal(await page.textContent('.analysisResult'), captureWait);
+    assert.equal(await page.textContent('#demandOpen'), 'DIN PCAP');
+    await page.click('#demandOpen');
+    await page.waitForSelector('#demandDetail');
+    assert.equal(await page.isVisible('#demandStreams'), true);
+    const streams = await texts(page, '#demandStream option');
+    assert.equal(streams.length, 1);
+    assert.match(streams[0], /^TCP 1 · PCAP #\d+–\d+$/);
+    assert.match(await page.textContent('#demandStreamNote'), /^V2GTP · \d+ · TCP repeats \d+ · Δt \d+ ms$/);
+    assert.equal(await page.textContent('#demandStatus'), 'No UTC reference. OCPP comparison disabled.');
+    assert.equal(await page.isHidden('#demandSession'), true);
+    assert.match(await page.textContent('.demandPair'), /^1 \/ \d+ · PCAP #\d+ \/ #\d+ · Δt \(ms\) \d+ → \d+$/);
+    assert.equal((await texts(page, '.demandBar')).length, 2, 'no OCPP bar without absolute time');
+    await page.screenshot({ path: join(artifactDir, 'v2g-dc-capture-dark.png'), fullPage: true });
+
+    // 9 MiB, then empty: the choice stays incomplete, so the waiting text stays and nothing is decoded.
+    for (const name of ['big.dump', 'empty.pcap']) {
+      await page.click('#demandOpen');
+      await waitText(page, '#demandFiles', name);
+      assert.equal(await page.textContent('.analysisResult'), captureWait, name);
+      assert.equal(await page.isHidden('#demandStreams'), true, name);
+    }
+    // Switching to a two-file protocol keeps nothing of the one-file choice.
+    await page.selectOption('#demandProtocol', 'ISO2');
+    assert.equal(await page.textContent('#demandFiles'), '');
+    assert.equal(await page.textContent('.analysisResult'), twoFileWait);
+    assert.deepEqual(errors, []);
+    await close();
+  });
+
+  test('ISO 15118-2 in Chinese, and a capture that also offers ISO is shown with its reason, not decoded', async () => {
+    const { page, errors, close } = await openInspector(browser, serve.address, { storage: { 'ohmbrook.language': 'zh' } });
+    await openPanel(page);
+    assert.equal(await page.textContent('#topic'), 'V2G · DC');
+    await page.selectOption('#demandProtocol', 'ISO2');
+    // Capture first, event log second: the kinds come from the names, not the order.
+    await page.click('#demandOpen');
+    await waitText(page, '#demandFiles', 'ethernet-traffic.dump');
+    await page.click('#demandOpen');
+    await page.waitForSelector('#demandDetail');
+    assert.match((await texts(page, '#demandTiles .metric'))[0], /^DC 配对\d+$/);
+    assert.match(await page.textContent('.demandPair'), /^1 \/ \d+ · HTML #\d+ · 2023-04-18T15:/);
+    assert.equal(await page.textContent('#demandStatus'), '请选择一个 OCPP 交易以对比时间戳。');
+    assert.match(await page.textContent('.demandStudies summary'), /^已发布的测试 · Kia EV9 \/ EV3 · GB\/T$/);
+    await page.click('.demandStudies summary');
+    await page.screenshot({ path: join(artifactDir, 'v2g-dc-zh.png'), fullPage: true });
+
+    await page.selectOption('#demandProtocol', 'DIN-PCAP');
+    await page.click('#demandOpen');
+    await waitText(page, '.analysisResult', 'DIN 协商缺失或不受支持。');
+    assert.match(await page.textContent('#demandStreamNote'), /^V2GTP · 164 · TCP 重传 0$|^V2GTP · 164 · TCP 重传 0 · Δt \d+ ms$/);
+    assert.deepEqual(errors, []);
+    await close();
+  });
+});
