@@ -28,7 +28,8 @@ constexpr Protocol kProtocols[] = {
     {"ISO20", Schema::iso20, kHeaderIso20Dc, DemandFamily::chargeLoop},
 };
 constexpr std::string_view kCaptureAlone = "DIN-PCAP";
-// Accepted by name; its CAN log reading is not part of this reader, so it reads nothing here.
+// GB/T 27930 CAN logs: a known protocol that takes the token like any read, but no CAN log reader
+// is linked in yet, so its reads are refused as unreadable.
 constexpr std::string_view kGbt = "GBT2015";
 
 const Protocol* protocolNamed(std::string_view name) {
@@ -88,7 +89,7 @@ base::Expected<std::vector<Pair>> readSelected(std::string_view text, std::strin
   if (protocol == nullptr && protocolName != kGbt) return fail();
   auto token = takeDecoderToken();
   if (!token) return fail();
-  if (protocol == nullptr) return fail();  // GB/T CAN logs are read elsewhere
+  if (protocol == nullptr) return fail();
   return pairsOf(text, *protocol, captureAlone, capture, index);
 }
 
