@@ -3,6 +3,7 @@
 // only comes from a document consumed to its last byte. Seeds: one message of each kind from the
 // recorded sessions and the ISO 15118-20 vectors (tests/fixtures/v2g, see its NOTICE), the first
 // byte being the set (0 handshake, 1 DIN, 2 ISO-2, 5 ISO-20 DC).
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <span>

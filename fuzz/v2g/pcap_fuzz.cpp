@@ -1,10 +1,12 @@
-// Packet captures through the message reader and the conversation checks: hostile files end in
-// the one error, and what is read keeps the bounds the later steps rely on.
+// Packet captures through the message reader, the conversation checks and the reading of a
+// capture alone: hostile files end in the one error, and what is read keeps the bounds the later
+// steps rely on.
 #include <cstdint>
 #include <cstdlib>
 #include <span>
 
 #include "v2g/limits.h"
+#include "v2g/read.h"
 #include "v2g/streams.h"
 #include "v2g/wire.h"
 
@@ -25,6 +27,17 @@ void checkConversations(const std::vector<v2g::Record>& records) {
   if (kept > records.size()) std::abort();
 }
 
+// The demand pairs of the whole capture as one DIN conversation.
+void checkPairs(std::span<const std::uint8_t> capture) {
+  auto pairs = v2g::readSelected("", "DIN-PCAP", capture, -1);
+  if (!pairs) return;
+  if (pairs->empty()) std::abort();
+  for (const v2g::Pair& p : *pairs) {
+    if (!p.relative || p.outputLine <= p.line || p.response < p.request || p.response - p.request > 5000) std::abort();
+    if (!p.target || *p.target < 0 || *p.target > 10'000 || p.present < 0 || p.present > 10'000) std::abort();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -39,6 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       line = r.line;
     }
     checkConversations(*records);
+    if (header == v2g::kHeaderDinIso2) checkPairs(capture);
   }
   return 0;
 }

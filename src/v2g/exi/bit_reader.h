@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 namespace ohmbrook::v2g::exi {
@@ -14,6 +15,15 @@ class BitReader {
   // The next n bits (n <= 32) as an unsigned number; false, reading nothing, past the end.
   bool read(unsigned n, std::uint32_t& out) {
     if (n > total_ - position_) return false;
+    std::size_t byte = position_ >> 3;
+    if (n != 0 && byte + 8 <= data_.size()) {  // the usual case: one load of the next 8 bytes
+      std::uint64_t window = 0;
+      std::memcpy(&window, data_.data() + byte, 8);
+      window = __builtin_bswap64(window) << (position_ & 7);
+      out = static_cast<std::uint32_t>(window >> (64 - n));
+      position_ += n;
+      return true;
+    }
     std::uint32_t value = 0;
     while (n > 0) {
       unsigned offset = static_cast<unsigned>(position_ & 7);

@@ -17,7 +17,6 @@ using grammar::Event;
 using grammar::Representation;
 
 constexpr std::uint8_t kHeaderByte = 0x80;  // distinguishing bits 10, no options, version 1
-constexpr std::uint32_t kEndOfGrammar = 0xFFFFFFFFu;
 constexpr unsigned kDeadlineEvery = 64;  // loop turns between clock reads, the first one included
 constexpr std::size_t kReservedDepth = 64;  // deeper than any V2G message; more grows on demand
 
@@ -136,6 +135,9 @@ class Decoder {
   }
 
   bool content() {
+    // Held locally: stores into the tree may alias anything, so members would be reloaded.
+    const grammar::State* const states = tables_.states.data();
+    const grammar::Production* const productions = tables_.productions.data();
     unsigned turns = 0;
     while (!stack_.empty()) {
       if (turns++ % kDeadlineEvery == 0) {
@@ -145,12 +147,12 @@ class Decoder {
         }
       }
       Frame& frame = stack_.back();
-      const grammar::State& state = tables_.states[frame.state];
+      const grammar::State& state = states[frame.state];
       std::size_t at = bits_.position();
       std::uint32_t code = 0;
       if (!bits_.read(state.width, code)) return outOfBits("an event code");
       if (code >= state.count) return secondLevel(state, code, at);
-      const grammar::Production& p = tables_.productions[state.firstProduction + code];
+      const grammar::Production& p = productions[state.firstProduction + code];
       switch (p.event) {
         case Event::StartElement: {
           if (stack_.size() >= bounds_.maxDepth) return fail("elements nested deeper than the limit", at);

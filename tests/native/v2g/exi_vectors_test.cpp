@@ -6,6 +6,7 @@
 
 #include "exi_support.h"
 #include "v2g/exi/decoder.h"
+#include "v2g/exi/grammar.h"
 
 namespace ohmbrook::v2g::exi {
 namespace {
@@ -92,6 +93,38 @@ TEST(ExiVectors, ScheduledChargeLoopRequestEndsAtItsLastBit) {
   Usage usage;
   ASSERT_TRUE(decode(exi, SchemaSet::Iso20Dc, {}, &usage));
   EXPECT_EQ(usage.bitsUsed, 240u);
+}
+
+// The document grammar of each set: all global elements of the root schema and its imports,
+// sorted by local name then namespace, and one more code for SE(*).
+TEST(ExiVectors, DocumentGrammarsListEveryGlobalElement) {
+  struct Case {
+    SchemaSet set;
+    std::size_t globals;
+    unsigned width;
+    std::size_t code;
+    const char* element;
+  };
+  const Case cases[] = {
+      {SchemaSet::AppProtocol, 2, 2, 1, "supportedAppProtocolRes"},
+      {SchemaSet::Din, 81, 7, 77, "V2G_Message"},
+      {SchemaSet::Iso2, 80, 7, 76, "V2G_Message"},
+      {SchemaSet::Iso20Common, 54, 6, 35, "SessionSetupReq"},
+      {SchemaSet::Iso20Common, 54, 6, 21, "PowerDeliveryReq"},
+      {SchemaSet::Iso20Ac, 42, 6, 2, "AC_ChargeLoopReq"},
+      {SchemaSet::Iso20Dc, 48, 6, 14, "DC_ChargeLoopRes"},
+      {SchemaSet::Iso20Acdp, 34, 6, 0, ""},
+      {SchemaSet::Iso20Wpt, 38, 6, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(schemaSetName(c.set)));
+    const grammar::Tables& t = grammar::tables(c.set);
+    EXPECT_EQ(t.roots.size(), c.globals);
+    EXPECT_EQ(t.documentWidth, c.width);
+    if (*c.element != '\0') {
+      EXPECT_EQ(t.elements[t.roots[c.code]].name, c.element);
+    }
+  }
 }
 
 }  // namespace
