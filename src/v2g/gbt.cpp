@@ -129,8 +129,9 @@ class Reader {
       demandTime_ = time;
       return {};
     }
+    if (!statusLength(data, form_)) return fail();
     const int permission = data[6] & 3;
-    if (!statusLength(data, form_) || permission > 1) return fail();
+    if (permission > 1) return fail();
     ++statusFrames_;
     if (!waiting_ || time - demandTime_ > kGbtWindow) {
       if (form_ == Form::candump) return fail();

@@ -222,6 +222,7 @@ TEST(ReadGBT, RefusedLogs) {
       {"a line over 128 bytes", good + std::string(129, 'x') + "\n"},
       {"used frames on two interfaces", candumpLine(frames[0], false, "can1") + "\n" + good.substr(good.find('\n') + 1)},
       {"CCS permission bit 1", withData(2, {0xE2, 0x0E, 0xDD, 0x0E, 0x0C, 0x00, 0x02})},
+      {"CCS of 5 bytes, short of its permission byte", withData(2, {0xE2, 0x0E, 0xDD, 0x0E, 0x0C})},
       {"CCS of 6 bytes", withData(2, {0xE2, 0x0E, 0xDD, 0x0E, 0x0C, 0x00})},
       {"CCS of 8 bytes padded with 0 outside the CSV export", withData(2, {0xE2, 0x0E, 0xDD, 0x0E, 0x0C, 0x00, 0x01, 0x00})},
       {"BCL of 6 bytes", withData(1, {0xF6, 0x0E, 0xD8, 0x0E, 0x02, 0x00})},
