@@ -428,6 +428,15 @@ export const messages = {
   'Save JSON': ['Сохранить JSON', 'JSON speichern', 'Guardar JSON', 'JSON を保存', '保存 JSON'],
   '✓ JSON': ['✓ JSON', '✓ JSON', '✓ JSON', '✓ JSON', '✓ JSON'],
   'Could not save JSON': ['Не удалось сохранить JSON', 'JSON konnte nicht gespeichert werden', 'No se pudo guardar el JSON', 'JSON を保存できませんでした', '无法保存 JSON'],
+  // pcapng captures converted for the vehicle side
+  'Not a pcapng file.': ['Это не файл pcapng.', 'Keine pcapng-Datei.', 'No es un archivo pcapng.', 'pcapng ファイルではありません。', '不是 pcapng 文件。'],
+  'A pcapng block is cut short.': ['Блок pcapng обрывается.', 'Ein pcapng-Block ist abgeschnitten.', 'Un bloque pcapng está cortado.', 'pcapng のブロックが途中で切れています。', 'pcapng 数据块被截断。'],
+  'A pcapng block has a broken length.': ['У блока pcapng неверная длина.', 'Ein pcapng-Block hat eine fehlerhafte Länge.', 'Un bloque pcapng tiene una longitud incorrecta.', 'pcapng のブロック長が壊れています。', 'pcapng 数据块长度错误。'],
+  'This pcapng version is not supported.': ['Эта версия pcapng не поддерживается.', 'Diese pcapng-Version wird nicht unterstützt.', 'Esta versión de pcapng no es compatible.', 'この pcapng のバージョンには対応していません。', '不支持此 pcapng 版本。'],
+  'Only Ethernet interfaces can be read from a pcapng file.': ['Из файла pcapng читаются только интерфейсы Ethernet.', 'Aus einer pcapng-Datei lassen sich nur Ethernet-Schnittstellen lesen.', 'De un archivo pcapng solo se leen interfaces Ethernet.', 'pcapng ファイルから読めるのは Ethernet インターフェースだけです。', '只能读取 pcapng 文件中的以太网接口。'],
+  'A pcapng packet names an interface the file does not describe.': ['Пакет pcapng ссылается на интерфейс, которого нет в файле.', 'Ein pcapng-Paket nennt eine Schnittstelle, die die Datei nicht beschreibt.', 'Un paquete pcapng indica una interfaz que el archivo no describe.', 'pcapng のパケットが、ファイルに記述のないインターフェースを指しています。', 'pcapng 数据包引用了文件中未描述的接口。'],
+  'A pcapng packet time cannot be written to a classic pcap file.': ['Время пакета pcapng нельзя записать в классический файл pcap.', 'Die Zeit eines pcapng-Pakets passt nicht in eine klassische pcap-Datei.', 'La hora de un paquete pcapng no cabe en un archivo pcap clásico.', 'pcapng のパケット時刻を従来の pcap ファイルに書けません。', 'pcapng 数据包的时间无法写入经典 pcap 文件。'],
+  'The converted capture is larger than 8 MiB.': ['После преобразования запись больше 8 МиБ.', 'Der umgewandelte Mitschnitt ist größer als 8 MiB.', 'La captura convertida supera los 8 MiB.', '変換後のキャプチャが 8 MiB を超えます。', '转换后的抓包文件超过 8 MiB。'],
 };
 
 // English first, then the others in the order of each text's translations.
