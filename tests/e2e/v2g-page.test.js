@@ -1,6 +1,7 @@
 // The V2G · DC page in real chromium against the serve shell: the shared EVerest sessions reach the
 // page through the serve shell's --pick answers, in the order the tests ask for them.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
@@ -11,12 +12,20 @@ const session = (name, file) => fileURLToPath(new URL(`../fixtures/v2g/${name}/$
 const twoFileWait = 'eventlog.html + ethernet-traffic.dump · 2 × ≤ 8 MiB';
 const captureWait = 'DIN · Ethernet PCAP · IPv6 / TCP · ≤ 8 MiB';
 
+// The same session written as pcapng by a tool nobody here wrote.
+const pcapng = scratchFile('bmw-ix-din.pcapng', '');
+execFileSync('editcap', ['-F', 'pcapng', session('bmw-ix-din', 'ethernet-traffic.dump'), pcapng]);
+// One BCL, its BSM and the charger's CCS, in the frame layouts of GB/T 27930-2015.
+const candump = scratchFile('gbt.log', ['(1735689600.000000) can0 181356F4#034B0746020010',
+  '(1735689600.010000) can0 181056F4#F60ED80E02', '(1735689600.020000) can0 1812F456#E20EDD0E0C00FD', ''].join('\n'));
+
 const picks = [
   session('bmw-ix-din', 'eventlog.html'), session('bmw-ix-din', 'ethernet-traffic.dump'),
   session('bmw-ix-din', 'ethernet-traffic.dump'),
   scratchFile('big.dump', Buffer.alloc(9 * 1024 * 1024)), scratchFile('empty.pcap', ''),
   session('mercedes-eqe-iso2-dc', 'ethernet-traffic.dump'), session('mercedes-eqe-iso2-dc', 'eventlog.html'),
   session('citroen-ec4-din', 'ethernet-traffic.dump'),
+  pcapng, candump,
 ];
 
 let serve;
@@ -134,6 +143,36 @@ describe('V2G · DC', () => {
     await page.click('#demandOpen');
     await waitText(page, '.analysisResult', 'DIN 协商缺失或不受支持。');
     assert.match(await page.textContent('#demandStreamNote'), /^V2GTP · 164 · TCP 重传 0$|^V2GTP · 164 · TCP 重传 0 · Δt \d+ ms$/);
+    assert.deepEqual(errors, []);
+    await close();
+  });
+
+  test('a pcapng capture converted in the page gives the pairs of its classic file; a GB/T log with one pair', async () => {
+    const { page, errors, close } = await openInspector(browser, serve.address);
+    await openPanel(page);
+    await page.selectOption('#demandProtocol', 'DIN-PCAP');
+    await page.click('#demandOpen');
+    await page.waitForSelector('#demandDetail');
+    assert.equal(await page.textContent('#demandFiles'), 'bmw-ix-din.pcapng');
+    assert.deepEqual(await texts(page, '#demandStream option'), ['TCP 1 · PCAP #43–608']);
+    assert.deepEqual(await texts(page, '#demandTiles .metric'), ['DC pairs85', 'Current limit hits0', 'Power limit hits0']);
+    assert.equal(await page.textContent('.demandPair'), '1 / 85 · PCAP #143 / #145 · Δt (ms) 6091 → 6189');
+
+    await page.selectOption('#demandProtocol', 'GBT2015');
+    assert.equal(await page.textContent('.analysisResult'), 'candump / SYS_MS CSV · BCL + CCS + BSM · ≤ 8 MiB');
+    await page.click('#demandOpen');
+    await page.waitForSelector('#demandDetail');
+    assert.deepEqual(await texts(page, '#demandTiles .metric'), ['BCL / CCS1', 'CC1', 'CV0']);
+    // One pair: no slider, but its detail.
+    assert.equal(await page.isHidden('#demandSlider'), true);
+    assert.match(await page.textContent('.demandPair'), /^1 \/ 1 · CAN #2 \/ #3 · 2025-01-01T00:00:00\.010Z · 10 ms$/);
+    const detail = await texts(page, '#demandDetail > *');
+    assert.ok(detail.includes('BCL · CC · 383 V  /  CCS · 381 V'), detail.join('|'));
+    assert.ok(detail.includes('CAN readings show charging magnitudes. Separate broadcasts, not a reply.'));
+    assert.ok(detail.includes('BSM #1 → CCS · Δ 20000 µs'), detail.join('|'));
+    assert.equal(await page.textContent('#demandDetail .demandBattery'), 'BMS permission onBMS · 20 … 25 °C');
+    assert.equal(await page.textContent('.analysisResult > p:not(#demandStatus)'), 'Matched BSM frames · 1 / 1');
+    await page.screenshot({ path: join(artifactDir, 'v2g-dc-gbt.png'), fullPage: true });
     assert.deepEqual(errors, []);
     await close();
   });

@@ -87,6 +87,8 @@ test('a file choice is sent only when complete, of the right kinds and sizes', (
     ['ISO20', [file('a.html', 0), file('b.dump')], false, 'an empty event log'],
     ['ISO20', [file('a.html', 8 * 1024 * 1024), file('b.dump')], true, 'exactly 8 MiB'],
     ['DIN-PCAP', [file('b.pcap')], true, 'a capture alone'],
+    ['DIN-PCAP', [file('b.pcapng')], true, 'pcapng, converted in the page'],
+    ['ISO20', [file('b.pcapng'), file('a.html')], true, 'pcapng with its event log'],
     ['DIN-PCAP', [file('a.html')], false, 'an event log is no capture'],
     ['GBT2015', [file('can.csv')], true, 'a CAN log'],
     ['GBT2015', [file('can.dump')], false, 'a capture is no CAN log'],

@@ -1,13 +1,14 @@
 // Texts and rules of the vehicle demand page, free of the DOM so that Node can test them.
 // `t` is the translation function; data-built texts are never passed through it.
+import { isPcapng, pcapngToPcap } from './pcapng.js';
 
 export const maxFileBytes = 8 * 1024 * 1024;
 
-const twoFiles = { files: 2, filter: '.html,.dump,.pcap', label: 'eventlog.html + ethernet-traffic.dump', waiting: 'eventlog.html + ethernet-traffic.dump · 2 × ≤ 8 MiB' };
+const twoFiles = { files: 2, filter: '.html,.dump,.pcap,.pcapng', label: 'eventlog.html + ethernet-traffic.dump', waiting: 'eventlog.html + ethernet-traffic.dump · 2 × ≤ 8 MiB' };
 
 export const protocols = [
   { value: 'DIN', text: 'DIN SPEC 70121', ...twoFiles },
-  { value: 'DIN-PCAP', text: 'DIN SPEC 70121 · PCAP', files: 1, filter: '.pcap,.dump', label: 'DIN PCAP', waiting: 'DIN · Ethernet PCAP · IPv6 / TCP · ≤ 8 MiB' },
+  { value: 'DIN-PCAP', text: 'DIN SPEC 70121 · PCAP', files: 1, filter: '.pcap,.dump,.pcapng', label: 'DIN PCAP', waiting: 'DIN · Ethernet PCAP · IPv6 / TCP · ≤ 8 MiB' },
   { value: 'ISO2', text: 'ISO 15118-2', ...twoFiles },
   { value: 'ISO20', text: 'ISO 15118-20 · DC', ...twoFiles },
   { value: 'GBT2015', text: 'GB/T 27930-2015 · CAN', files: 1, filter: '.log,.txt,.csv', label: 'candump', waiting: 'candump / SYS_MS CSV · BCL + CCS + BSM · ≤ 8 MiB' },
@@ -24,10 +25,11 @@ export const streamProblems = {
 
 const ends = (name, ...suffixes) => suffixes.some((suffix) => name.toLowerCase().endsWith(suffix));
 
-// What a file is by its name: 'log' (event log or CAN log), 'capture', or null.
+// What a file is by its name: 'log' (event log or CAN log), 'capture', or null. A pcapng file
+// is a capture too: the page converts it before the native reader sees it.
 export function fileKind(protocol, name) {
   if (protocol === 'GBT2015') return ends(name, '.log', '.txt', '.csv') ? 'log' : null;
-  if (ends(name, '.dump', '.pcap')) return 'capture';
+  if (ends(name, '.dump', '.pcap', '.pcapng')) return 'capture';
   return protocol !== 'DIN-PCAP' && ends(name, '.html') ? 'log' : null;
 }
 
@@ -187,3 +189,18 @@ export const isPairList = (answer) => Array.isArray(answer) && answer.every((pai
 
 export const isStreamList = (answer) => Array.isArray(answer) && answer.every((stream) => typeof stream === 'object' && stream !== null &&
   Number.isFinite(stream.first) && Number.isFinite(stream.last) && typeof stream.status === 'string');
+
+export const base64Bytes = (text) => Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+
+export function bytesBase64(bytes) {
+  let text = '';
+  for (let at = 0; at < bytes.length; at += 0x8000) text += String.fromCharCode(...bytes.subarray(at, at + 0x8000));
+  return btoa(text);
+}
+
+// The capture as the native reader takes it: classic pcap stays as it is, pcapng is converted
+// (its refusals are thrown with their own message).
+export function readerCapture(base64) {
+  const bytes = base64Bytes(base64);
+  return isPcapng(bytes) ? bytesBase64(pcapngToPcap(bytes)) : base64;
+}

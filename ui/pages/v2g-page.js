@@ -3,12 +3,12 @@
 import { demandOverlap } from '../analysis/demand-overlap.js';
 import { publishedTests, studyLine } from '../analysis/demand-studies.js';
 import {
-  addFile, bsmLine, bsmTile, comparableSessions, completeChoice, currentBars, dynamicTiles, firstHit, gbtLines,
-  isPairList, isRelative, isStreamList, nextBsm, pairLine, pairRemarks, protocolOf, protocols, sessionOption,
+  addFile, base64Bytes, bsmLine, bsmTile, comparableSessions, completeChoice, currentBars, dynamicTiles, firstHit, gbtLines,
+  isPairList, isRelative, isStreamList, nextBsm, pairLine, pairRemarks, protocolOf, protocols, readerCapture, sessionOption,
   sliderLabel, statusLine, streamNote, streamOption, streamProblems, summaryTiles, unpairedLine,
 } from '../analysis/demand-view.js';
 import { sessions } from '../analyze.js';
-import { tr } from '../i18n.js';
+import { messages, tr } from '../i18n.js';
 import { view } from '../inspector/view.js';
 import { analysisPage } from './analysis-page.js';
 import { jumpToLine } from './jump.js';
@@ -28,11 +28,8 @@ function tile(page, parent, label, value) {
   return box;
 }
 
-// A GB/T CAN log travels as text; the native dialog hands every file over as Base64.
-function textOf(base64) {
-  const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-  return new TextDecoder('utf-8', { fatal: true }).decode(bytes);
-}
+// Event logs and CAN logs travel as text; the native dialog hands every file over as Base64.
+const textOf = (base64) => new TextDecoder('utf-8', { fatal: true }).decode(base64Bytes(base64));
 
 function published(page) {
   const block = page.add('details');
@@ -230,19 +227,29 @@ export function demandPanel() {
     if (chosen === null) return;
     const value = protocol();
     page.result.replaceChildren(page.add('p', '…', page.result));
+    let capture = '';
+    try {
+      capture = value === 'GBT2015' ? '' : readerCapture(chosen.capture.data);
+    } catch (error) {
+      // A pcapng file the converter refuses says why, in the interface language.
+      if (!Object.hasOwn(messages, error.message)) throw error;
+      page.result.replaceChildren(page.add('p', tr(error.message), page.result));
+      page.result.firstChild.className = 'failure';
+      return;
+    }
     try {
       if (value === 'DIN-PCAP') {
-        const streams = await page.run('DINStreams', chosen.capture.data);
+        const streams = await page.run('DINStreams', capture);
         if (!latest()) return;
         if (!isStreamList(streams) || streams.length === 0) throw new Error('invalid answer');
         streams.forEach((stream, index) => { page.add('option', streamOption(stream, index), streamField).value = String(index); });
         streamBar.hidden = false;
-        streamField.onchange = () => decodeStream(chosen.capture.data, streams, Number(streamField.value), latest);
-        await decodeStream(chosen.capture.data, streams, 0, latest);
+        streamField.onchange = () => decodeStream(capture, streams, Number(streamField.value), latest);
+        await decodeStream(capture, streams, 0, latest);
         return;
       }
       const text = textOf(chosen.log.data);
-      const pairs = await page.run('VehicleDemand', text, value, value === 'GBT2015' ? '' : chosen.capture.data);
+      const pairs = await page.run('VehicleDemand', text, value, capture);
       if (!latest()) return;
       if (!isPairList(pairs) || pairs.length === 0) throw new Error('invalid answer');
       showPairs(page, value, pairs, rows);
