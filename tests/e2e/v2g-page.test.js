@@ -6,7 +6,7 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { artifactDir, launchBrowser, startServe } from './harness.js';
-import { openInspector, scratchFile, waitText } from './inspector-page.js';
+import { chooseFile, openInspector, scratchFile, waitText } from './inspector-page.js';
 
 const session = (name, file) => fileURLToPath(new URL(`../fixtures/v2g/${name}/${file}`, import.meta.url));
 const twoFileWait = 'eventlog.html + ethernet-traffic.dump · 2 × ≤ 8 MiB';
@@ -26,7 +26,21 @@ const picks = [
   session('mercedes-eqe-iso2-dc', 'ethernet-traffic.dump'), session('mercedes-eqe-iso2-dc', 'eventlog.html'),
   session('citroen-ec4-din', 'ethernet-traffic.dump'),
   pcapng, candump,
+  session('bmw-ix-din', 'eventlog.html'), session('bmw-ix-din', 'ethernet-traffic.dump'),
 ];
+
+// An OCPP 1.6 transaction written for this test over the time of the bmw-ix-din session: one
+// outlet current sample inside the third demand exchange, two inside the fourth.
+const current = (timestamp, value) => ({ timestamp, sampledValue: [{ value, measurand: 'Current.Import', unit: 'A' }] });
+const ocpp = scratchFile('overlap.jsonl', [
+  ['2024-02-27T13:26:00.000Z', 'station', [2, 'a', 'StartTransaction', { connectorId: 1, idTag: 'T', meterStart: 0, timestamp: '2024-02-27T13:26:00.000Z' }]],
+  ['2024-02-27T13:26:00.050Z', 'server', [3, 'a', { transactionId: 5, idTagInfo: { status: 'Accepted' } }]],
+  ['2024-02-27T13:26:30.000Z', 'station', [2, 'b', 'MeterValues', { connectorId: 1, transactionId: 5, meterValue: [
+    current('2024-02-27T13:26:20.700Z', '10.5'), current('2024-02-27T13:26:21.170Z', '11'), current('2024-02-27T13:26:21.190Z', '11.2')] }]],
+  ['2024-02-27T13:26:30.050Z', 'server', [3, 'b', {}]],
+  ['2024-02-27T13:27:00.000Z', 'station', [2, 'c', 'StopTransaction', { transactionId: 5, meterStop: 100, timestamp: '2024-02-27T13:27:00.000Z' }]],
+  ['2024-02-27T13:27:00.050Z', 'server', [3, 'c', {}]],
+].map(([ts, from, frame]) => JSON.stringify({ ts, from, frame })).join('\n') + '\n');
 
 let serve;
 let browser;
@@ -173,6 +187,29 @@ describe('V2G · DC', () => {
     assert.equal(await page.textContent('#demandDetail .demandBattery'), 'BMS permission onBMS · 20 … 25 °C');
     assert.equal(await page.textContent('.analysisResult > p:not(#demandStatus)'), 'Matched BSM frames · 1 / 1');
     await page.screenshot({ path: join(artifactDir, 'v2g-dc-gbt.png'), fullPage: true });
+    assert.deepEqual(errors, []);
+    await close();
+  });
+
+  test('an OCPP sample inside one exchange is offered as a jump to its row; two in one exchange are not', async () => {
+    const { page, errors, close } = await openInspector(browser, serve.address);
+    await chooseFile(page, ocpp);
+    await page.waitForSelector('#l3');
+    await openPanel(page);
+    await page.click('#demandOpen');
+    await page.click('#demandOpen');
+    await page.waitForSelector('#demandDetail');
+    await page.selectOption('#demandSession', '0');
+    assert.equal(await page.textContent('#demandStatus'), 'Time overlaps only · 1 / 85OCPP #3');
+    assert.match(await page.textContent('.demandPair'), /^3 \/ 85 · HTML #83 · 2024-02-27T13:26:20\.639Z · 145 ms$/);
+    assert.equal((await texts(page, '.demandBar'))[2], 'OCPP · Current.Import · 10.50 A');
+    await page.fill('#demandSlider', '3');
+    assert.equal(await page.$('#demandHit'), null, 'two samples in the fourth exchange');
+    await page.fill('#demandSlider', '2');
+    await page.screenshot({ path: join(artifactDir, 'v2g-dc-overlap.png'), fullPage: true });
+    await page.click('#demandHit');
+    await page.waitForFunction(() => !document.getElementById('dialog').open);
+    assert.equal(await page.getAttribute('#rows .active', 'id'), 'l3');
     assert.deepEqual(errors, []);
     await close();
   });
