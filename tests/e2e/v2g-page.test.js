@@ -15,6 +15,10 @@ const captureWait = 'DIN · Ethernet PCAP · IPv6 / TCP · ≤ 8 MiB';
 // The same session written as pcapng by a tool nobody here wrote.
 const pcapng = scratchFile('bmw-ix-din.pcapng', '');
 execFileSync('editcap', ['-F', 'pcapng', session('bmw-ix-din', 'ethernet-traffic.dump'), pcapng]);
+// Two recorded sessions in one capture, merged by another tool nobody here wrote.
+const merged = scratchFile('two-sessions.pcap', '');
+execFileSync('mergecap', ['-F', 'pcap', '-w', merged, session('bmw-ix-din-soc-stop', 'ethernet-traffic.dump'),
+  session('bmw-ix-din', 'ethernet-traffic.dump')]);
 // One BCL, its BSM and the charger's CCS, in the frame layouts of GB/T 27930-2015.
 const candump = scratchFile('gbt.log', ['(1735689600.000000) can0 181356F4#034B0746020010',
   '(1735689600.010000) can0 181056F4#F60ED80E02', '(1735689600.020000) can0 1812F456#E20EDD0E0C00FD', ''].join('\n'));
@@ -27,6 +31,7 @@ const picks = [
   session('citroen-ec4-din', 'ethernet-traffic.dump'),
   pcapng, candump,
   session('bmw-ix-din', 'eventlog.html'), session('bmw-ix-din', 'ethernet-traffic.dump'),
+  merged,
 ];
 
 // An OCPP 1.6 transaction written for this test over the time of the bmw-ix-din session: one
@@ -210,6 +215,24 @@ describe('V2G · DC', () => {
     await page.click('#demandHit');
     await page.waitForFunction(() => !document.getElementById('dialog').open);
     assert.equal(await page.getAttribute('#rows .active', 'id'), 'l3');
+    assert.deepEqual(errors, []);
+    await close();
+  });
+
+  test('a capture with two conversations lists both, shows the first at once and decodes the one chosen', async () => {
+    const { page, errors, close } = await openInspector(browser, serve.address);
+    await openPanel(page);
+    await page.selectOption('#demandProtocol', 'DIN-PCAP');
+    await page.click('#demandOpen');
+    // The first conversation also offers ISO 15118-2, so it is shown with its reason and not decoded.
+    await waitText(page, '.analysisResult', 'Unsupported or missing DIN negotiation.');
+    assert.deepEqual(await texts(page, '#demandStream option'), ['TCP 1 · PCAP #43–95', 'TCP 2 · PCAP #145–710']);
+    assert.equal(await page.textContent('#demandStreamNote'), 'V2GTP · 22 · TCP repeats 0 · Δt 2967 ms');
+    await page.selectOption('#demandStream', '1');
+    await page.waitForSelector('#demandDetail');
+    assert.equal(await page.textContent('#demandStreamNote'), 'V2GTP · 226 · TCP repeats 0 · Δt 47640 ms');
+    assert.equal(await page.isEnabled('#demandStream'), true);
+    assert.equal(await page.textContent('.demandPair'), '1 / 85 · PCAP #245 / #247 · Δt (ms) 6091 → 6189');
     assert.deepEqual(errors, []);
     await close();
   });
