@@ -32,6 +32,8 @@ const picks = [
   pcapng, candump,
   session('bmw-ix-din', 'eventlog.html'), session('bmw-ix-din', 'ethernet-traffic.dump'),
   merged,
+  // A section header, then an interface block cut after its length.
+  scratchFile('cut.pcapng', Buffer.from('0a0d0d0a1c0000004d3c2b1a01000000ffffffffffffffff1c0000000100000014000000', 'hex')),
 ];
 
 // An OCPP 1.6 transaction written for this test over the time of the bmw-ix-din session: one
@@ -233,6 +235,17 @@ describe('V2G · DC', () => {
     assert.equal(await page.textContent('#demandStreamNote'), 'V2GTP · 226 · TCP repeats 0 · Δt 47640 ms');
     assert.equal(await page.isEnabled('#demandStream'), true);
     assert.equal(await page.textContent('.demandPair'), '1 / 85 · PCAP #245 / #247 · Δt (ms) 6091 → 6189');
+    assert.deepEqual(errors, []);
+    await close();
+  });
+
+  test('a pcapng file the page cannot convert says why and is not sent', async () => {
+    const { page, errors, close } = await openInspector(browser, serve.address, { storage: { 'ohmbrook.language': 'de' } });
+    await openPanel(page);
+    await page.selectOption('#demandProtocol', 'DIN-PCAP');
+    await page.click('#demandOpen');
+    await waitText(page, '.analysisResult', 'Ein pcapng-Block ist abgeschnitten.');
+    assert.equal(await page.isHidden('#demandStreams'), true);
     assert.deepEqual(errors, []);
     await close();
   });

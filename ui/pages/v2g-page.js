@@ -199,7 +199,8 @@ export function demandPanel() {
     const stream = streams[index];
     streamText.textContent = streamNote(stream, tr);
     if (stream.status !== '') {
-      page.result.replaceChildren(page.add('p', tr(streamProblems[stream.status] ?? 'Incomplete TCP exchange.'), page.result));
+      if (Object.hasOwn(streamProblems, stream.status)) page.result.replaceChildren(page.add('p', tr(streamProblems[stream.status]), page.result));
+      else page.fail();
       return;
     }
     streamField.disabled = true;
@@ -227,17 +228,8 @@ export function demandPanel() {
     if (chosen === null) return;
     const value = protocol();
     page.result.replaceChildren(page.add('p', '…', page.result));
-    let capture = '';
     try {
-      capture = value === 'GBT2015' ? '' : readerCapture(chosen.capture.data);
-    } catch (error) {
-      // A pcapng file the converter refuses says why, in the interface language.
-      if (!Object.hasOwn(messages, error.message)) throw error;
-      page.result.replaceChildren(page.add('p', tr(error.message), page.result));
-      page.result.firstChild.className = 'failure';
-      return;
-    }
-    try {
+      const capture = value === 'GBT2015' ? '' : readerCapture(chosen.capture.data);
       if (value === 'DIN-PCAP') {
         const streams = await page.run('DINStreams', capture);
         if (!latest()) return;
@@ -253,8 +245,11 @@ export function demandPanel() {
       if (!latest()) return;
       if (!isPairList(pairs) || pairs.length === 0) throw new Error('invalid answer');
       showPairs(page, value, pairs, rows);
-    } catch {
-      if (latest()) page.fail();
+    } catch (error) {
+      if (!latest()) return;
+      page.fail();
+      // A pcapng file the converter refuses says why, in the interface language.
+      if (Object.hasOwn(messages, error.message)) page.result.firstChild.textContent = tr(error.message);
     }
   };
 
