@@ -60,6 +60,9 @@ function writer(little) {
     epb: (id, ticks, data, original = data.length) =>
       block(6, u32(id), u32(Number(BigInt(ticks) >> 32n)), u32(Number(BigInt(ticks) & 0xffffffffn)), u32(data.length), u32(original), data),
     spb: (data, original = data.length) => block(3, u32(original), data),
+    // The obsolete packet block of old writers: a 16-bit interface number and a drop count.
+    opb: (id, ticks, data) =>
+      block(2, u16(id), u16(0), u32(Number(BigInt(ticks) >> 32n)), u32(Number(BigInt(ticks) & 0xffffffffn)), u32(data.length), u32(data.length), data),
     nrb: () => block(4, u16(0), u16(0)),
   };
 }
@@ -96,11 +99,12 @@ test('two interfaces, either byte order, microsecond and nanosecond clocks, simp
       w.epb(0, 1_700_000_000_250_000n, frame(1)),
       w.epb(1, 1_700_000_000_300_123_999n, frame(2, 100), 1514),
       w.spb(frame(3, 7)),
+      w.opb(1, 1_700_000_001_000_000_500n, frame(4)),
     ]);
     assert.deepEqual(
       Buffer.from(pcapngToPcap(new Uint8Array(file))),
       classic(65535, [1_700_000_000, 250_000, frame(1)], [1_700_000_000, 300_123, frame(2, 100), 1514],
-        [1_700_000_000, 300_123, frame(3, 7)]),
+        [1_700_000_000, 300_123, frame(3, 7)], [1_700_000_001, 0, frame(4)]),
       little ? 'little-endian' : 'big-endian');
   }
 });
