@@ -7,6 +7,7 @@ export { eventTime } from './analysis/instant.js';
 export { meterSeries } from './analysis/meter-series.js';
 export { register } from './analysis/boundary-register.js';
 export { sessions } from './analysis/sessions.js';
+export { demandOverlap } from './analysis/demand-overlap.js';
 export { powerSnapshot } from './analysis/power-snapshot.js';
 export { example } from './analysis/examples.js';
 export { transactionExample } from './analysis/transaction-example.js';

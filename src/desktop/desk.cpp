@@ -38,6 +38,7 @@ Desk::Desk(Dialogs dialogs)
       raw(std::move(dialogs.raw)) {
   checkReportFiles();
   registerChargingMethods(methods_, dialogs.pick);
+  registerV2gMethods(methods_, dialogs.pick);
   archive.pick = std::move(dialogs.pick);
   registerArchiveMethods(methods_, archive);
   registerEnergyMethods(methods_);
@@ -46,7 +47,6 @@ Desk::Desk(Dialogs dialogs)
   registerLabMethods(methods_, lab_);
   registerReportMethods(methods_, save, export_);
   registerSummaryMethods(methods_, summary);
-  registerV2gMethods(methods_);
   registerStationMethods(methods_);
 }
 

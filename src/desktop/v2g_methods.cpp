@@ -2,7 +2,10 @@
 
 #include <span>
 
+#include <sys/stat.h>
+
 #include "base/encoding.h"
+#include "desktop/chosen_file.h"
 #include "desktop/limits.h"
 #include "v2g/pair.h"
 #include "v2g/read.h"
@@ -24,9 +27,29 @@ std::span<const std::uint8_t> asBytes(const std::string& bytes) {
   return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
 }
 
+// The picked file's name and bytes; null when the user cancelled. A file over the limit is
+// named with its size but not read.
+base::Expected<base::Json> vehicleOpen(const OpenDialog& pick) {
+  if (!pick) return base::unexpected("invalid analysis data");
+  Chosen chosen = pick(kVehiclePickTitle);
+  if (!chosen || chosen->empty()) return base::Json(nullptr);
+  struct stat named {};
+  if (::lstat(chosen->c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return base::unexpected("invalid analysis data");
+  base::Json file = base::Json::object();
+  file["name"] = chosen->substr(chosen->find_last_of('/') + 1);
+  file["size"] = static_cast<std::int64_t>(named.st_size);
+  file["data"] = "";
+  if (static_cast<std::uint64_t>(named.st_size) > kVehicleCaptureMaxBytes) return file;
+  base::Expected<std::string> bytes = readChosenFile(*chosen, kVehicleCaptureMaxBytes);
+  if (!bytes) return base::unexpected(bytes.error());
+  file["size"] = static_cast<std::int64_t>(bytes->size());
+  file["data"] = base::base64Encode(*bytes);
+  return file;
+}
+
 }  // namespace
 
-void registerV2gMethods(MethodTable& table) {
+void registerV2gMethods(MethodTable& table, OpenDialog pick) {
   table.add("DINStreams", [](std::string capture) -> base::Expected<std::vector<v2g::Stream>> {
     auto bytes = captureBytes(capture);
     if (!bytes) return base::unexpected(bytes.error());
@@ -43,6 +66,7 @@ void registerV2gMethods(MethodTable& table) {
               if (!bytes) return base::unexpected(bytes.error());
               return v2g::readSelected(text, protocol, asBytes(*bytes), -1);
             });
+  table.add("VehicleOpen", [pick = std::move(pick)]() { return vehicleOpen(pick); });
 }
 
 }  // namespace ohmbrook::desktop

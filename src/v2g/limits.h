@@ -41,4 +41,12 @@ inline constexpr std::int32_t kMinCurrentExponent = -3, kMaxCurrentExponent = 3;
 inline constexpr std::int32_t kMinPowerExponent = -3, kMaxPowerExponent = 6;
 inline constexpr double kMaxCurrentA = 10'000;
 
+// One GB/T CAN log line: a candump line of an 8-byte frame with a long interface name fits.
+inline constexpr std::size_t kMaxGbtLine = 128;
+// Demand pairs one GB/T log may hold, which bounds what the page steps through and draws.
+inline constexpr std::size_t kMaxGbtPairs = 10'000;
+// A CCS answers the BCL before it, and a BSM belongs to the CCS after it, within this many of
+// the log's time units (50 ms of candump microseconds; SYS_MS units of the CSV export).
+inline constexpr std::int64_t kGbtWindow = 50'000;
+
 }  // namespace ohmbrook::v2g

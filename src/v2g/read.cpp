@@ -7,6 +7,7 @@
 #include "v2g/din_selection.h"
 #include "v2g/error.h"
 #include "v2g/event_log.h"
+#include "v2g/gbt.h"
 #include "v2g/limits.h"
 #include "v2g/pairing.h"
 #include "v2g/streams.h"
@@ -28,8 +29,7 @@ constexpr Protocol kProtocols[] = {
     {"ISO20", Schema::iso20, kHeaderIso20Dc, DemandFamily::chargeLoop},
 };
 constexpr std::string_view kCaptureAlone = "DIN-PCAP";
-// GB/T 27930 CAN logs: a known protocol that takes the token like any read, but no CAN log reader
-// is linked in yet, so its reads are refused as unreadable.
+// A CAN log, read without a capture.
 constexpr std::string_view kGbt = "GBT2015";
 
 const Protocol* protocolNamed(std::string_view name) {
@@ -89,7 +89,10 @@ base::Expected<std::vector<Pair>> readSelected(std::string_view text, std::strin
   if (protocol == nullptr && protocolName != kGbt) return fail();
   auto token = takeDecoderToken();
   if (!token) return fail();
-  if (protocol == nullptr) return fail();
+  if (protocol == nullptr) {
+    if (!capture.empty()) return fail();
+    return readGBT(text);
+  }
   return pairsOf(text, *protocol, captureAlone, capture, index);
 }
 

@@ -57,7 +57,7 @@ describe('Sessions dialog', () => {
     ];
     for (const [mode, detail, expected] of cases) {
       assert.deepEqual(await openSessions(page, mode), { topic: 'Charging sessions', detail }, mode);
-      assert.deepEqual(await barButtons(page), ['Timeline · Safe Share', 'Examples', 'Station archive', 'Firmware Compare', 'Smart Charging', 'AC · RMS'], mode);
+      assert.deepEqual(await barButtons(page), ['Timeline · Safe Share', 'Examples', 'Station archive', 'Firmware Compare', 'Smart Charging', 'V2G · DC', 'AC · RMS'], mode);
       assert.deepEqual(await cards(page), expected, mode);
       await page.click('#close');
     }

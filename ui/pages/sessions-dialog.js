@@ -15,6 +15,7 @@ import { firmwareCompare } from './firmware-page.js';
 import { phaseTrace } from './phase-page.js';
 import { examplesPanel } from '../inspector/examples-panel.js';
 import { timeline } from './timeline-page.js';
+import { demandPanel } from './v2g-page.js';
 
 function element(tag, text = '', className = '') {
   const made = document.createElement(tag);
@@ -90,6 +91,7 @@ export function openSessions() {
   if (view.call) analysisButton(bar, 'Station archive', archives).id = 'archiveButton';
   analysisButton(bar, 'Firmware Compare', firmwareCompare).id = 'firmwareButton';
   analysisButton(bar, 'Smart Charging', chargingLimits).id = 'limitsButton';
+  if (view.call) analysisButton(bar, 'V2G · DC', demandPanel).id = 'demandButton';
   if (view.call) analysisButton(bar, 'AC · RMS', phaseTrace).id = 'phaseButton';
   const cards = element('div', '', 'sessionCards');
   panel.append(bar, cards);

@@ -86,6 +86,26 @@ TEST(PhaseOpen, RefusesWhatIsNotASmallRegularCsvFile) {
       << "no open dialog";
 }
 
+// The vehicle page reads its files through the same dialog; sizes decide on the page, so a file
+// over the limit is named with its size but never read.
+TEST(VehicleOpen, HandsOverThePickedFileAsBase64) {
+  ScratchDir dir;
+  base::Context ctx;
+  PickingDesk picking(dir.file("eventlog.html", "<tr>\xff"));
+  Answer a = seen(picking.desk->call(ctx, "Desk.VehicleOpen", parseJson("[]")));
+  ASSERT_EQ(a.error, "");
+  EXPECT_EQ(picking.title, "V2G · DC");
+  EXPECT_EQ(a.result, parseJson(R"({"name":"eventlog.html","size":5,"data":"PHRyPv8="})"));
+  std::string big = dir.file("big.pcap", std::string((8u << 20) + 1, '\0'));
+  EXPECT_EQ(seen(PickingDesk(big).desk->call(ctx, "Desk.VehicleOpen", parseJson("[]"))).result,
+            parseJson(R"({"name":"big.pcap","size":8388609,"data":""})"));
+  EXPECT_EQ(seen(PickingDesk("").desk->call(ctx, "Desk.VehicleOpen", parseJson("[]"))).result, nullptr);
+  fs::create_symlink(dir.path / "eventlog.html", dir.path / "link.html");
+  for (const std::string& path : {(dir.path / "link.html").string(), dir.path.string(), (dir.path / "no.pcap").string()})
+    EXPECT_EQ(seen(PickingDesk(path).desk->call(ctx, "Desk.VehicleOpen", parseJson("[]"))).error, "invalid analysis data")
+        << path;
+}
+
 TEST(ChargingMethods, AnswerOverTheMethodTable) {
   auto desk = newDesk({});
   base::Context ctx;

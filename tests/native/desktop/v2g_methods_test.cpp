@@ -5,6 +5,7 @@
 #include "answer.h"
 #include "base/encoding.h"
 #include "desktop/desk.h"
+#include "v2g/gbt_log_builder.h"
 #include "v2g/pcap_builder.h"
 
 namespace ohmbrook::desktop {
@@ -73,6 +74,20 @@ TEST_F(V2gMethods, DemandPairsOfEverySessionWithAnEventLog) {
     ASSERT_EQ(pairs.result.size(), c.pairs) << c.session;
     EXPECT_FALSE(pairs.result[0].contains("relative")) << c.session;
   }
+}
+
+TEST_F(V2gMethods, GbtLogWithoutACapture) {
+  using namespace v2g::testing;
+  const std::string log = candump({bsm(0, 75, 70), bcl(10'000, 3830, 3800), ccs(20'000, 3810, 3805)}, true);
+  Answer pairs = call("VehicleDemand", Json::array({log, "GBT2015", ""}));
+  ASSERT_EQ(pairs.error, "");
+  ASSERT_EQ(pairs.result.size(), 1u);
+  EXPECT_EQ(pairs.result[0]["targetV"], 383.0);
+  EXPECT_EQ(pairs.result[0]["bsm"]["high"], 25);
+  EXPECT_EQ(pairs.result[0]["elapsedUS"], true);
+  EXPECT_EQ(call("VehicleDemand", Json::array({log, "GBT2015", base64Of({1, 2, 3})})).error,
+            "invalid or incomplete CurrentDemand log")
+      << "a CAN log comes without a capture";
 }
 
 TEST_F(V2gMethods, CaptureBytesAreCheckedFirst) {
