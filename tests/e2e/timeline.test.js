@@ -166,7 +166,7 @@ describe('timeline', () => {
   test('screenshots in dark and Russian, answers translated', async () => {
     const cases = [
       ['dark', { colorScheme: 'dark' }, 'Timeline', 'Compare the request with the other log.'],
-      ['ru', { storage: { 'ohmbrook.language': 'ru' } }, 'Хронология', 'Сверьте запрос с другим журналом.'],
+      ['ru', { storage: { 'ohmbrook.language': 'ru' } }, 'Хронология', 'Сравните запрос с другим журналом.'],
     ];
     for (const [name, options, topic, answer] of cases) {
       const tab = await openInspector(shells.browser, shells.serve.address, options);
