@@ -12,7 +12,7 @@ namespace ohmbrook::v2g {
 
 // The tree as the page shows it, members in this order (those marked * are left out when absent):
 // {"name", "attribute"*, "value"*, "unit"*, "hex"*, "children"*}. `value` is the boolean, the
-// integer, the enumeration literal or the string; bytes are upper-case `hex`. An element of
+// integer, the enumeration literal or the string; bytes are lower-case `hex`. An element of
 // physical-value type (Multiplier, Unit, Value) becomes one leaf: `value` = Value × 10^Multiplier
 // and `unit` its Unit literal ("" when the message leaves it out).
 base::Json treeOf(const exi::Node& node);
