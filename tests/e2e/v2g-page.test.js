@@ -285,6 +285,7 @@ describe('V2G · DC', () => {
     const bar = (await texts(page, '.demandBar'))[0];
     assert.equal(bar, 'EVTargetCurrent · 3.00 A');
     assert.ok(demand.includes('EVTargetCurrent · 3 A'), demand.join('|'));
+    await page.locator('#v2gMessages').screenshot({ path: join(artifactDir, 'v2g-tree-demand.png') });
     assert.deepEqual(errors, []);
     await close();
   });
