@@ -7,6 +7,7 @@
 #include "base/encoding.h"
 #include "desktop/chosen_file.h"
 #include "desktop/limits.h"
+#include "v2g/message_tree.h"
 #include "v2g/pair.h"
 #include "v2g/read.h"
 #include "v2g/streams.h"
@@ -66,6 +67,11 @@ void registerV2gMethods(MethodTable& table, OpenDialog pick) {
               if (!bytes) return base::unexpected(bytes.error());
               return v2g::readSelected(text, protocol, asBytes(*bytes), -1);
             });
+  table.add("V2GMessage", [](std::string capture, std::int64_t index, std::int64_t packet) -> base::Expected<base::Json> {
+    auto bytes = captureBytes(capture);
+    if (!bytes) return base::unexpected(bytes.error());
+    return v2g::messageTree(asBytes(*bytes), index, packet);
+  });
   table.add("VehicleOpen", [pick = std::move(pick)]() { return vehicleOpen(pick); });
 }
 

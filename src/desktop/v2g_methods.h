@@ -9,6 +9,8 @@ namespace ohmbrook::desktop {
 inline constexpr const char* kVehiclePickTitle = "V2G · DC";
 
 // Desk.DINStreams, Desk.DINStream and Desk.VehicleDemand: packet captures as Base64 text.
+// Desk.V2GMessage(capture, conversation, packet): one message of a DIN conversation as its
+// readable tree (v2g/message_tree.h).
 // Desk.VehicleOpen: one file the user picks, as {"name","size","data"} (Base64; empty when the
 // file is over the capture limit, so the page can say so without reading it), or null.
 void registerV2gMethods(MethodTable& table, OpenDialog pick);

@@ -34,6 +34,7 @@ const picks = [
   merged,
   // A section header, then an interface block cut after its length.
   scratchFile('cut.pcapng', Buffer.from('0a0d0d0a1c0000004d3c2b1a01000000ffffffffffffffff1c0000000100000014000000', 'hex')),
+  session('bmw-ix-din', 'ethernet-traffic.dump'),
 ];
 
 // An OCPP 1.6 transaction written for this test over the time of the bmw-ix-din session: one
@@ -233,7 +234,10 @@ describe('V2G · DC', () => {
     await page.selectOption('#demandStream', '1');
     await page.waitForSelector('#demandDetail');
     assert.equal(await page.textContent('#demandStreamNote'), 'V2GTP · 226 · TCP repeats 0 · Δt 47640 ms');
+    // The list comes back once the conversation's first message is drawn under the pairs.
+    await page.waitForSelector('#v2gTree summary');
     assert.equal(await page.isEnabled('#demandStream'), true);
+    assert.equal(await page.textContent('#v2gHeading'), 'PCAP #145 · AppProtocol · EV → EVSE · Δt 0 ms');
     assert.equal(await page.textContent('.demandPair'), '1 / 85 · PCAP #245 / #247 · Δt (ms) 6091 → 6189');
     assert.deepEqual(errors, []);
     await close();
@@ -246,6 +250,42 @@ describe('V2G · DC', () => {
     await page.click('#demandOpen');
     await waitText(page, '.analysisResult', 'Ein pcapng-Block ist abgeschnitten.');
     assert.equal(await page.isHidden('#demandStreams'), true);
+    assert.deepEqual(errors, []);
+    await close();
+  });
+
+  test('any message of the chosen conversation opens as its decoded tree', async () => {
+    const { page, errors, close } = await openInspector(browser, serve.address);
+    await openPanel(page);
+    await page.selectOption('#demandProtocol', 'DIN-PCAP');
+    await page.click('#demandOpen');
+    await page.waitForSelector('#v2gTree summary');
+    const options = await texts(page, '#v2gMessage option');
+    assert.equal(options.length, 226);
+    assert.deepEqual(options.slice(0, 3),
+      ['PCAP #43 · supportedAppProtocolReq', 'PCAP #45 · supportedAppProtocolRes', 'PCAP #48 · SessionSetupReq']);
+    assert.equal(options.filter((text) => text.endsWith(' · —')).length, 0, 'every message decodes');
+    assert.equal(await page.textContent('#v2gHeading'), 'PCAP #43 · AppProtocol · EV → EVSE · Δt 0 ms');
+
+    const packetOf = async (name) => page.$eval('#v2gMessage', (field, wanted) =>
+      [...field.options].find((option) => option.textContent.endsWith(' · ' + wanted)).value, name);
+    await page.selectOption('#v2gMessage', await packetOf('SessionSetupReq'));
+    await page.waitForFunction(() => document.querySelector('#v2gHeading').textContent.startsWith('PCAP #48 '));
+    assert.match(await page.textContent('#v2gHeading'), /^PCAP #48 · DIN · EV → EVSE · Δt \d+ ms$/);
+    assert.deepEqual(await texts(page, '#v2gTree summary'), ['V2G_Message', 'Header', 'Body', 'SessionSetupReq']);
+    const leaves = await texts(page, '#v2gTree .v2gLeaf');
+    assert.match(leaves[0], /^SessionID · 0x00$/, 'the session is not set up yet');
+    assert.match(leaves[1], /^EVCCID · 0x[0-9a-f]{12}$/);
+    await page.locator('#v2gMessages').screenshot({ path: join(artifactDir, 'v2g-tree.png') });
+
+    // The first demand request's target, scaled with its unit, is the first pair's target current.
+    await page.selectOption('#v2gMessage', await packetOf('CurrentDemandReq'));
+    await page.waitForFunction(() => document.querySelector('#v2gTree').textContent.includes('EVTargetCurrent'));
+    const demand = await texts(page, '#v2gTree .v2gLeaf');
+    const bar = (await texts(page, '.demandBar'))[0];
+    assert.equal(bar, 'EVTargetCurrent · 3.00 A');
+    assert.ok(demand.includes('EVTargetCurrent · 3 A'), demand.join('|'));
+    await page.locator('#v2gMessages').screenshot({ path: join(artifactDir, 'v2g-tree-demand.png') });
     assert.deepEqual(errors, []);
     await close();
   });

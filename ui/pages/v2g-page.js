@@ -7,10 +7,11 @@ import {
   isPairList, isRelative, isStreamList, nextBsm, pairLine, pairRemarks, protocolOf, protocols, readerCapture, sessionOption,
   sliderLabel, statusLine, streamNote, streamOption, streamProblems, summaryTiles, unpairedLine,
 } from '../analysis/demand-view.js';
+import { isMessageAnswer, messageHeading, messageOption, nodeText } from '../analysis/v2g-tree.js';
 import { sessions } from '../analyze.js';
 import { messages, tr } from '../i18n.js';
 import { view } from '../inspector/view.js';
-import { analysisPage } from './analysis-page.js';
+import { analysisPage, failureNote } from './analysis-page.js';
 import { jumpToLine } from './jump.js';
 
 function labelled(page, parent, text, tag = 'select') {
@@ -157,6 +158,58 @@ function showPairs(page, protocol, pairs, rows) {
   compare();
 }
 
+// One decoded node: an element with children folds open and shut, a value is one line.
+function drawNode(page, node, parent) {
+  if (!node.children?.length) {
+    page.add('div', nodeText(node, page.format), parent).className = 'v2gLeaf';
+    return;
+  }
+  const fold = page.add('details', '', parent);
+  fold.open = true;
+  page.add('summary', nodeText(node, page.format), fold);
+  for (const child of node.children) drawNode(page, child, fold);
+}
+
+// Every message of the conversation, opened one at a time as its decoded tree, under the pairs.
+async function showMessages(page, capture, index, first, latest) {
+  const block = page.add('section', '', page.result);
+  block.id = 'v2gMessages';
+  block.className = 'v2gMessages';
+  const { field } = labelled(page, block, tr('Message'));
+  field.id = 'v2gMessage';
+  const heading = page.add('p', '', block);
+  heading.id = 'v2gHeading';
+  heading.className = 'hint';
+  const tree = page.add('div', '', block);
+  tree.id = 'v2gTree';
+  tree.className = 'v2gTree';
+  const open = async (packet) => {
+    field.disabled = true;
+    try {
+      const answer = await page.run('V2GMessage', capture, index, packet);
+      if (!latest()) return;
+      if (!isMessageAnswer(answer)) throw new Error('invalid answer');
+      if (field.options.length === 0) {
+        for (const message of answer.messages) page.add('option', messageOption(message), field).value = String(message.packet);
+      }
+      field.value = String(answer.packet);
+      heading.textContent = messageHeading(answer);
+      tree.replaceChildren();
+      drawNode(page, answer.tree, tree);
+    } catch {
+      // A message that does not decode leaves the pairs and the list on show.
+      if (!latest()) return;
+      heading.textContent = '';
+      tree.replaceChildren();
+      page.add('p', tr(failureNote), tree).className = 'failure';
+    } finally {
+      if (latest()) field.disabled = false;
+    }
+  };
+  field.addEventListener('change', () => open(Number(field.value)));
+  await open(first);
+}
+
 export function demandPanel() {
   const page = analysisPage('V2G · DC', 'Choose one session. Time overlap alone cannot confirm identity.');
   const rows = view.data;
@@ -210,6 +263,7 @@ export function demandPanel() {
       if (!latest()) return;
       if (!isPairList(pairs) || pairs.length === 0) throw new Error('invalid answer');
       showPairs(page, 'DIN-PCAP', pairs, rows);
+      await showMessages(page, capture, index, stream.first, latest);
     } catch {
       if (latest()) page.fail();
     } finally {

@@ -1,5 +1,7 @@
 #include "desktop/v2g_methods.h"
 
+#include <map>
+
 #include <gtest/gtest.h>
 
 #include "answer.h"
@@ -47,6 +49,74 @@ TEST_F(V2gMethods, StreamsAndPairsOfACaptureReadAlone) {
   // An ISO 15118-2 conversation has no DIN negotiation.
   EXPECT_EQ(call("DINStream", Json::array({base64Of(sessionCapture("byd-atto3-iso2-dc")), 0})).error,
             "invalid or incomplete CurrentDemand log");
+}
+
+// Walks the tree by element names; null when a step is missing.
+const Json* childNamed(const Json& node, std::initializer_list<const char*> path) {
+  const Json* at = &node;
+  for (const char* name : path) {
+    const Json* next = nullptr;
+    if (!at->contains("children")) return nullptr;
+    for (const Json& child : (*at)["children"])
+      if (child["name"] == name) next = &child;
+    if (next == nullptr) return nullptr;
+    at = next;
+  }
+  return at;
+}
+
+TEST_F(V2gMethods, MessageTreesOfACaptureConversation) {
+  const std::string capture = base64Of(sessionCapture("bmw-ix-din"));
+  Answer first = call("V2GMessage", Json::array({capture, 0, 43}));
+  ASSERT_EQ(first.error, "");
+  EXPECT_EQ(first.result["schema"], "AppProtocol");
+  EXPECT_EQ(first.result["tree"]["name"], "supportedAppProtocolReq");
+  EXPECT_EQ(first.result["request"], true);
+  const Json& messages = first.result["messages"];
+  ASSERT_EQ(messages.size(), 226u);
+  std::map<std::string, std::int64_t> packetOf;
+  for (const Json& m : messages) packetOf.try_emplace(m["name"].get<std::string>(), m["packet"].get<std::int64_t>());
+  EXPECT_EQ(messages[1]["name"], "supportedAppProtocolRes");
+  EXPECT_EQ(messages[2]["name"], "SessionSetupReq");
+  EXPECT_EQ(packetOf.count(""), 0u) << "every message of the session decodes";
+
+  Answer setup = call("V2GMessage", Json::array({capture, 0, packetOf["SessionSetupRes"]}));
+  ASSERT_EQ(setup.error, "");
+  EXPECT_EQ(setup.result["schema"], "DIN");
+  EXPECT_EQ(setup.result["request"], false);
+  const Json& tree = setup.result["tree"];
+  EXPECT_EQ(tree["name"], "V2G_Message");
+  ASSERT_NE(childNamed(tree, {"Header", "SessionID"}), nullptr);
+  EXPECT_EQ(childNamed(tree, {"Header", "SessionID"})->value("hex", "").size(), 16u) << "8 bytes in hex";
+  ASSERT_NE(childNamed(tree, {"Body", "SessionSetupRes", "ResponseCode"}), nullptr);
+  EXPECT_EQ((*childNamed(tree, {"Body", "SessionSetupRes", "ResponseCode"}))["value"], "OK_NewSessionEstablished");
+
+  // The first demand request's target, scaled and with its unit, is the first pair's target.
+  Answer pairs = call("DINStream", Json::array({capture, 0}));
+  ASSERT_EQ(pairs.error, "");
+  Answer demand = call("V2GMessage", Json::array({capture, 0, pairs.result[0]["line"]}));
+  ASSERT_EQ(demand.error, "");
+  const Json* target = childNamed(demand.result["tree"], {"Body", "CurrentDemandReq", "EVTargetCurrent"});
+  ASSERT_NE(target, nullptr);
+  EXPECT_EQ((*target)["value"], pairs.result[0]["target"]);
+  EXPECT_EQ((*target)["unit"], "A");
+  EXPECT_FALSE(target->contains("children"));
+
+  struct Case {
+    const char* why;
+    std::string capture;
+    std::int64_t index, packet;
+    const char* error;
+  } refused[] = {
+      {"a packet outside the conversation", capture, 0, 1, "invalid or incomplete CurrentDemand log"},
+      {"no such conversation", capture, 1, 43, "invalid or incomplete CurrentDemand log"},
+      {"a negative conversation", capture, -1, 43, "invalid or incomplete CurrentDemand log"},
+      {"no DIN negotiation", base64Of(sessionCapture("byd-atto3-iso2-dc")), 0, 1,
+       "invalid or incomplete CurrentDemand log"},
+      {"not Base64", "%%%%", 0, 43, "invalid analysis data"},
+  };
+  for (const auto& c : refused)
+    EXPECT_EQ(call("V2GMessage", Json::array({c.capture, c.index, c.packet})).error, c.error) << c.why;
 }
 
 TEST_F(V2gMethods, DemandPairsOfEverySessionWithAnEventLog) {
