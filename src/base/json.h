@@ -72,6 +72,12 @@ inline Json withSortedMembers(const Json& value) {
   return withSortedMembers(value, [](const Json& leaf) { return leaf; });
 }
 
+// A string value equal to text. Comparing a Json with a string builds a temporary Json, which
+// GCC 12's optimiser misreads as an out-of-bounds access.
+inline bool isText(const Json& value, std::string_view text) {
+  return value.is_string() && value.get_ref<const std::string&>() == text;
+}
+
 // A list of records as an array, each written by the encodeValue of its own type.
 template <class Record>
 Json encodeEach(const std::vector<Record>& records) {

@@ -168,7 +168,7 @@ SimulationEnd simulate(const base::Context& session, net::WebSocket& socket, Run
         return {"Disconnected"};
       continue;
     }
-    bool awaited = waiting && frame[1] == std::to_string(message);
+    bool awaited = waiting && base::isText(frame[1], std::to_string(message));
     if (awaited && frame.size() == 5 && isMessageType(frame, 4)) {
       if (!actionText(frame[2]) || !frame[3].is_string()) return {"Invalid frame"};
       if (!recorder.received(frame, "CALLERROR")) return {"Recording full"};

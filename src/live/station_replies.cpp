@@ -95,9 +95,9 @@ std::optional<Json> variableResult(const Json& entry, std::int64_t heartbeatSeco
     attribute = type->get<std::string>();
   }
 
-  bool ourComponent = component["name"] == "OCPPCommCtrlr" && absentOrNull(component, "instance") &&
+  bool ourComponent = base::isText(component["name"], "OCPPCommCtrlr") && absentOrNull(component, "instance") &&
                       absentOrNull(component, "evse");
-  bool ourVariable = variable["name"] == "HeartbeatInterval" && absentOrNull(variable, "instance");
+  bool ourVariable = base::isText(variable["name"], "HeartbeatInterval") && absentOrNull(variable, "instance");
   std::string status = !ourComponent                          ? "UnknownComponent"
                        : !ourVariable                         ? "UnknownVariable"
                        : attribute && *attribute != "Actual" ? "NotSupportedAttributeType"
