@@ -14,16 +14,19 @@ function usableEvent(payload) {
 
 // Sequence numbers per transaction: repeats are flagged as they come, gaps
 // only between the sorted numbers present (offline events may arrive late).
+// Returns each row's event text by position, undefined where it has none.
 export function checkTransactionEvents(rows) {
+  const events = new Array(rows.length).fill(undefined);
   const transactions = new Map();
-  for (const row of rows) {
+  for (let i = 0; i < rows.length; i++) {
+    const row = rows[i];
     if (row.kind !== 2 || row.name !== 'TransactionEvent') continue;
     const event = usableEvent(row.frame[3]);
     if (event === null) {
       row.issues.push('Invalid transaction event');
       continue;
     }
-    row.event = event.eventType + ' · #' + event.seqNo;
+    events[i] = event.eventType + ' · #' + event.seqNo;
     let numbers = transactions.get(event.transactionId);
     if (numbers === undefined) transactions.set(event.transactionId, (numbers = new Map()));
     if (numbers.has(event.seqNo)) row.issues.push('Repeated sequence number');
@@ -35,4 +38,5 @@ export function checkTransactionEvents(rows) {
       if (sorted[i] - sorted[i - 1] > 1) numbers.get(sorted[i]).issues.push('Sequence gap');
     }
   }
+  return events;
 }
