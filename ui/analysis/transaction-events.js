@@ -1,12 +1,15 @@
 import { maxIdLength } from './limits.js';
-import { isCount, member } from './json-values.js';
+import { isCount, isObject } from './json-values.js';
 
 const eventTypes = new Set(['Started', 'Updated', 'Ended']);
 
+// Named reads rather than `member`, as for replies: this runs for every event.
 function usableEvent(payload) {
-  const transactionId = member(member(payload, 'transactionInfo'), 'transactionId');
-  const seqNo = member(payload, 'seqNo');
-  const eventType = member(payload, 'eventType');
+  if (!isObject(payload)) return null;
+  const info = payload.transactionInfo;
+  const transactionId = isObject(info) ? info.transactionId : undefined;
+  const seqNo = payload.seqNo;
+  const eventType = payload.eventType;
   if (typeof transactionId !== 'string' || transactionId.length === 0 || transactionId.length > maxIdLength) return null;
   if (!isCount(seqNo) || typeof eventType !== 'string' || !eventTypes.has(eventType)) return null;
   return { transactionId, seqNo, eventType };
