@@ -10,8 +10,8 @@ import { checkTransactionEvents } from './transaction-events.js';
 // bare line i + 1 when the importer knows it.
 export function analyzeLines(lines, directions) {
   const state = { envelope: undefined, protocol: undefined };
-  const pairing = new Pairing();
   const rows = [];
+  const pairing = new Pairing(rows, lines.length);
   for (let i = 0; i < lines.length; i++) {
     const line = lines[i];
     let row;
@@ -21,12 +21,12 @@ export function analyzeLines(lines, directions) {
     } else {
       row = readParsedLine(line, i + 1, state);
     }
-    pairing.add(row);
+    pairing.add(row, rows.length);
     rows.push(row);
   }
   pairing.finish();
   if (rows.length === 0) fail(noMessagesMessage);
-  checkTransactionEvents(rows);
+  pairing.annotate(checkTransactionEvents(rows));
   return rows;
 }
 
