@@ -63,7 +63,12 @@ function within(lines, range) {
 // file. A refusal carries the layout's name and the start of the line it names.
 export function readCapture(text, range) {
   if (typeof text !== 'string' || text.length === 0 || text.length > maxBytes) return whole(analyze(text));
-  const lines = within(captureLines(text), range);
+  return readLines(captureLines(text), range);
+}
+
+// The same for a capture already split into lines (by `captureLines` or a `LineCollector`).
+export function readLines(allLines, range) {
+  const lines = within(allLines, range);
   const [layout, read] = chooseLayout(lines, firstContentLine(lines));
   try {
     return { ...read(), layout: layoutNames[layout] };

@@ -1,8 +1,8 @@
 // Opening and closing a local capture file.
 import { archive } from '../analysis/archive-state.js';
-import { readCapture } from '../analysis/import.js';
+import { readLines } from '../analysis/import.js';
 import { errorMessage, tr } from '../i18n.js';
-import { decodeCapture, sizeMessage, sizeRoute } from './capture-file.js';
+import { sizeMessage, sizeRoute, streamCapture } from './capture-file.js';
 import { note } from './dialog.js';
 import { show } from './source.js';
 import { $, view } from './view.js';
@@ -25,9 +25,9 @@ export async function openFile(file) {
       return;
     }
     if (route === 'refuse') throw new Error(sizeMessage);
-    const text = decodeCapture(new Uint8Array(await file.arrayBuffer()));
+    const lines = await streamCapture(file);
     if (ticket !== opening) return;
-    openText(text, file.name);
+    openLines(lines, file.name);
   } catch (error) {
     if (ticket === opening) note(tr('Could not open capture'), errorMessage(error));
   }
@@ -35,13 +35,13 @@ export async function openFile(file) {
 
 // The file, or only the lines of `range` ({ first, last }) with their numbers kept. A file
 // that holds several connections is refused with an offer to open each one on its own.
-function openText(text, name, range) {
+function openLines(lines, name, range) {
   let read;
   try {
-    read = readCapture(text, range);
+    read = readLines(lines, range);
   } catch (error) {
     note(tr('Could not open capture'), errorMessage(error));
-    if (Array.isArray(error?.connections)) offerConnections(text, name, error.connections);
+    if (Array.isArray(error?.connections)) offerConnections(lines, name, error.connections);
     return;
   }
   openRows(read.rows, read.passed, range === undefined ? name : `${name} · ${range.first}–${range.last}`);
@@ -57,7 +57,7 @@ export function openRows(rows, passed, label) {
   show('local');
 }
 
-function offerConnections(text, name, connections) {
+function offerConnections(lines, name, connections) {
   const box = $('connections');
   const buttons = connections.map((range, k) => {
     const button = document.createElement('button');
@@ -66,7 +66,7 @@ function offerConnections(text, name, connections) {
     button.addEventListener('click', () => {
       $('dialog').close();
       ++opening;
-      openText(text, name, range);
+      openLines(lines, name, range);
     });
     return button;
   });
