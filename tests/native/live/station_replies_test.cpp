@@ -67,32 +67,37 @@ TEST(StationReply, ConfigurationVariablesAndTheRest) {
 
 TEST(DialOutcome, ReasonsAndWhichOnesAreRetried) {
   using net::ErrorKind;
+  // The error's parts, not a net::Error: GCC 12's release optimiser misreads a braced table of them.
   struct Case {
-    net::Error error;
+    ErrorKind kind;
+    const char* text;
+    int httpStatus;
     std::size_t attempt;
     bool identity;
     std::string reason;
     bool retry;
   };
   const Case cases[] = {
-      {{ErrorKind::tlsCertificateRequired, "remote error: tls: certificate required"}, 1, false, "Client certificate required", false},
-      {{ErrorKind::tlsUnknownAuthority, "x509"}, 1, false, "Check TLS certificate", false},
-      {{ErrorKind::tlsVerification, "x509"}, 1, false, "Check TLS certificate", false},
-      {{ErrorKind::httpStatus, "", 0, 401}, 1, false, "Check ID and password", false},
-      {{ErrorKind::httpStatus, "", 0, 403}, 1, true, "Check ID and certificate CN", false},
-      {{ErrorKind::httpStatus, "", 0, 404}, 1, false, "Check endpoint", false},
-      {{ErrorKind::httpStatus, "", 0, 302}, 1, false, "Handshake failed", false},
-      {{ErrorKind::connectionRefused, "refused"}, 0, false, "Check endpoint", false},
-      {{ErrorKind::connectionRefused, "refused"}, 1, false, "Check endpoint", true},
-      {{ErrorKind::timeout, "timeout"}, 2, false, "Check endpoint", true},
-      {{ErrorKind::connectionReset, "reset"}, 3, false, "Check endpoint", true},
-      {{ErrorKind::other, "lookup: no address"}, 1, false, "Check endpoint", false},
-      {{ErrorKind::tls, "tls: handshake failure"}, 1, false, "Check endpoint", false},
+      {ErrorKind::tlsCertificateRequired, "remote error: tls: certificate required", 0, 1, false, "Client certificate required", false},
+      {ErrorKind::tlsUnknownAuthority, "x509", 0, 1, false, "Check TLS certificate", false},
+      {ErrorKind::tlsVerification, "x509", 0, 1, false, "Check TLS certificate", false},
+      {ErrorKind::httpStatus, "", 401, 1, false, "Check ID and password", false},
+      {ErrorKind::httpStatus, "", 403, 1, true, "Check ID and certificate CN", false},
+      {ErrorKind::httpStatus, "", 404, 1, false, "Check endpoint", false},
+      {ErrorKind::httpStatus, "", 302, 1, false, "Handshake failed", false},
+      {ErrorKind::connectionRefused, "refused", 0, 0, false, "Check endpoint", false},
+      {ErrorKind::connectionRefused, "refused", 0, 1, false, "Check endpoint", true},
+      {ErrorKind::timeout, "timeout", 0, 2, false, "Check endpoint", true},
+      {ErrorKind::connectionReset, "reset", 0, 3, false, "Check endpoint", true},
+      {ErrorKind::other, "lookup: no address", 0, 1, false, "Check endpoint", false},
+      {ErrorKind::tls, "tls: handshake failure", 0, 1, false, "Check endpoint", false},
   };
   for (const auto& c : cases) {
-    AttemptEnd end = dialOutcome(c.error, c.attempt, c.identity);
-    EXPECT_EQ(end.reason, c.reason) << c.error.text << " " << c.error.httpStatus;
-    EXPECT_EQ(end.retry, c.retry) << c.error.text << " attempt " << c.attempt;
+    net::Error error{c.kind, c.text};
+    error.httpStatus = c.httpStatus;
+    AttemptEnd end = dialOutcome(error, c.attempt, c.identity);
+    EXPECT_EQ(end.reason, c.reason) << c.text << " " << c.httpStatus;
+    EXPECT_EQ(end.retry, c.retry) << c.text << " attempt " << c.attempt;
   }
 }
 
