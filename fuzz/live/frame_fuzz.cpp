@@ -37,6 +37,7 @@ class OneMessage final : public net::WebSocket::Impl {
   }
   net::Error close(const base::Context&, net::Clock::time_point, int, std::string_view) override { return {}; }
   void closeNow() override {}
+  void enableDuplex() override {}
 
  private:
   std::string subprotocol_ = "ocpp2.0.1";
