@@ -15,7 +15,7 @@ constexpr std::int64_t kPairFlagsFrom = 64;
 
 constexpr const char* kVerifyStatus = "Verify certificate status before relying on this record.";
 constexpr const char* kVerifyFirmware = "Verify firmware applicability before using these observations.";
-constexpr const char* kCheckVariant = "Check the exact hardware variant and firmware before applying the specification.";
+constexpr const char* kCheckVariant = "Check the exact hardware variant and firmware before relying on the listed capabilities.";
 constexpr const char* kCompareOffered = "Compare offered limits with imported power.";
 constexpr const char* kRejectedProfile = "Compare the rejected profile with the advertised units and stack levels.";
 constexpr const char* kFallback = "Confirm OCPP support and the security profile with the operator.";

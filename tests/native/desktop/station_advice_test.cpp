@@ -16,7 +16,7 @@ CatalogRow row(std::string source, std::string maker, std::string model, std::st
 
 const char* const kOca = "Compare the negotiated OCPP version and certificate scope.";
 const char* const kFallback = "Confirm OCPP support and the security profile with the operator.";
-const char* const kVariant = "Check the exact hardware variant and firmware before applying the specification.";
+const char* const kVariant = "Check the exact hardware variant and firmware before relying on the listed capabilities.";
 const char* const kFirmwareDiffers = "Verify firmware applicability before using these observations.";
 const char* const kStatus = "Verify certificate status before relying on this record.";
 const char* const kAuth = "Driver authorization was declined. Check token validity and permissions.";
