@@ -1,12 +1,7 @@
 #include "desktop/archive_methods.h"
 
-#include <cerrno>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "desktop/archive_scan.h"
+#include "desktop/chosen_file.h"
 #include "desktop/limits.h"
 
 namespace ohmbrook::desktop {
@@ -15,33 +10,11 @@ namespace {
 
 constexpr const char* kInvalid = "invalid analysis data";
 
-// Closes the archive file however the scan ends.
-struct FileCloser {
-  int fd;
-  ~FileCloser() { ::close(fd); }
-};
-
 // The scan of a regular file of at most kArchiveMaxBytes, never through a symbolic link.
 base::Expected<ArchiveReport> scanFile(const std::string& path) {
-  struct stat named {};
-  if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode) ||
-      static_cast<std::uint64_t>(named.st_size) > kArchiveMaxBytes)
-    return base::unexpected(kInvalid);
-  // The path may change between the look and the open: refuse a link or another file then too,
-  // and never wait on a pipe put in its place.
-  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return base::unexpected(kInvalid);
-  FileCloser closer{fd};
-  struct stat opened {};
-  if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_dev != named.st_dev ||
-      opened.st_ino != named.st_ino)
-    return base::unexpected(kInvalid);
-  return scanArchive([fd](char* into, std::size_t size) -> std::ptrdiff_t {
-    for (;;) {
-      ssize_t got = ::read(fd, into, size);
-      if (got >= 0 || errno != EINTR) return got;
-    }
-  });
+  base::Expected<OpenFile> file = openChosenFile(path, kArchiveMaxBytes);
+  if (!file) return base::unexpected(kInvalid);
+  return scanArchive([&file](char* into, std::size_t size) -> std::ptrdiff_t { return file->read(into, size); });
 }
 
 }  // namespace
