@@ -68,6 +68,7 @@ struct ArchiveSession {
   bool Interrupted = false;
 
   // Scan state, never sent to the page.
+  std::size_t station = 0;  // its station's entry in the report's stations
   bool complete = false;
   std::optional<base::Nanos> startTime;
   std::optional<std::int64_t> meter;

@@ -1,5 +1,6 @@
 #include "desktop/archive_scan.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "base/rfc3339.h"
 #include "desktop/archive_bodies.h"
 #include "desktop/archive_session_updates.h"
+#include "desktop/archive_tables.h"
 #include "desktop/limits.h"
 
 namespace ohmbrook::desktop {
@@ -33,14 +35,6 @@ constexpr std::size_t kSessionFramesStart = 64;
 constexpr std::array<std::string_view, 6> kAbnormalStops{"Other", "Reboot", "HardReset",
                                                           "PowerLoss", "SoftReset", "EmergencyStop"};
 
-// Station names are looked up from the line itself, without a copy.
-struct NameHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
-};
-template <class T>
-using ByName = std::unordered_map<std::string, T, NameHash, std::equal_to<>>;
-
 struct Pending {
   std::string frame;       // the request's text when it has no session...
   ArchiveFrameSpan stored;  // ...else where the report's store keeps it
@@ -61,8 +55,8 @@ struct Pending {
 };
 
 struct StationScan {
-  std::size_t stats = 0;  // its entry in the report's stations
-  ByName<Pending> pending;
+  std::size_t stats = 0;   // its entry in the report's stations
+  ArchiveKeyTable pending;  // message id to its entry in the scan's pending records
   std::unordered_map<std::int64_t, std::size_t> active;
   std::unordered_map<std::int64_t, bool> faults;
 };
@@ -127,6 +121,40 @@ bool asciiOnly(std::string_view text) {
   return any < 0x80;
 }
 
+// The station name and frame of a line, by every rule of trimming and checking.
+bool splitLine(std::string_view text, std::string_view& name, std::string_view& frame) {
+  std::size_t colon = text.find(':');
+  if (colon == std::string_view::npos) return false;
+  name = trimSpace(text.substr(0, colon));
+  frame = trimSpace(text.substr(colon + 1));
+  // The parser checks the frame's UTF-8 itself; what stands before it is checked here, with the
+  // validator's dispatch only when that prefix is not plain ASCII.
+  std::string_view prefix(text.data(), static_cast<std::size_t>(frame.data() - text.data()));
+  if (!asciiOnly(prefix) && !simdjson::validate_utf8(prefix.data(), prefix.size())) return false;
+  return !name.empty() && name.size() <= kArchiveMaxStationName && !hasSpaceOrTab(name);
+}
+
+// The common line in one pass: it starts with a name of visible ASCII, then the colon, ASCII
+// spaces and the frame, and ends in visible ASCII. Nothing is trimmed from such a line but the
+// spaces after its colon, and its prefix is valid UTF-8. False: leave it to splitLine.
+bool splitPlainLine(std::string_view raw, std::string_view& name, std::string_view& frame) {
+  const std::size_t most = std::min(raw.size(), kArchiveMaxStationName + 1);
+  std::size_t colon = 0;
+  for (;; ++colon) {
+    if (colon == most) return false;
+    unsigned char c = static_cast<unsigned char>(raw[colon]);
+    if (c == ':') break;
+    if (c <= ' ' || c >= 0x7F) return false;
+  }
+  if (colon == 0 || !(raw.back() > ' ' && raw.back() < 0x7F)) return false;
+  std::size_t at = colon + 1;
+  while (at < raw.size() && asciiSpace(raw[at])) ++at;
+  if (at == raw.size() || static_cast<unsigned char>(raw[at]) >= 0x80) return false;
+  name = raw.substr(0, colon);
+  frame = raw.substr(at);
+  return true;
+}
+
 class Scan {
  public:
   // False ends the scan; the caller reports the current line.
@@ -143,42 +171,39 @@ class Scan {
   Pending& addPending(StationScan& station);
 
   simdjson::dom::parser parser_;
-  ByName<StationScan> stations_;
-  ByName<std::size_t> stationOf_;  // label to its entry in stations
-  std::string id_;                 // message id of the current frame
-  ArchiveBody body_;               // the current request's body
-  ByName<Pending>::node_type spare_;  // the last answered request's entry, reused by the next one
+  std::vector<StationScan> stations_;  // in the order of the report's
+  ArchiveKeyTable stationNames_;
+  std::vector<Pending> pending_;        // the records of every station's pending table...
+  std::vector<std::uint32_t> unused_;   // ...and those answered, to be refilled
+  std::string_view id_;                 // message id of the current frame, in the parser's document
+  std::uint64_t idHash_ = 0;
+  ArchiveBody body_;                    // the current request's body
 };
 
 StationScan* Scan::stationNamed(std::string_view name) {
-  auto found = stations_.find(name);
-  if (found != stations_.end()) return &found->second;
+  const std::uint64_t hash = archiveKeyHash(name);
+  std::uint32_t found = stationNames_.find(name, hash);
+  if (found != ArchiveKeyTable::kNone) return &stations_[found];
   if (stations_.size() >= kArchiveMaxStations) return nullptr;
-  StationScan& station = stations_[std::string(name)];
+  stationNames_.insert(name, hash, static_cast<std::uint32_t>(stations_.size()));
+  StationScan& station = stations_.emplace_back();
   station.stats = report.stations.size();
   StationStats stats;
   std::array<char, 16> label{};
   std::snprintf(label.data(), label.size(), "S%02zu", report.stations.size() + 1);
   stats.Label = label.data();
-  stationOf_[stats.Label] = station.stats;
   report.stations.push_back(std::move(stats));
   return &station;
 }
 
 bool Scan::line(std::string_view raw) {
   if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
-  std::string_view text = trimSpace(raw);
-  if (text.empty()) return true;
-  std::size_t colon = text.find(':');
-  if (colon == std::string_view::npos) return false;
-  std::string_view name = trimSpace(text.substr(0, colon));
-  std::string_view frame = trimSpace(text.substr(colon + 1));
-  // The parser checks the frame's UTF-8 itself; what stands before it is checked here, with the
-  // validator's dispatch only when that prefix is not plain ASCII.
-  std::string_view prefix(text.data(), static_cast<std::size_t>(frame.data() - text.data()));
-  if (!asciiOnly(prefix) && !simdjson::validate_utf8(prefix.data(), prefix.size())) return false;
-  if (name.empty() || name.size() > kArchiveMaxStationName || hasSpaceOrTab(name))
-    return false;
+  std::string_view name, frame;
+  if (!splitPlainLine(raw, name, frame)) {
+    std::string_view text = trimSpace(raw);
+    if (text.empty()) return true;
+    if (!splitLine(text, name, frame)) return false;
+  }
   if (lineNumber > kArchiveMaxLines) return false;
   StationScan* station = stationNamed(name);
   if (!station) return false;
@@ -196,18 +221,19 @@ bool Scan::line(std::string_view raw) {
     parts[count++] = part;
   }
   std::int64_t type = 0;
-  id_.clear();
+  id_ = {};
   if (count < 3 || !readArchiveInteger(parts[0], type) || !readArchiveText(parts[1], id_)) return false;
   if (id_.empty() || id_.size() > kArchiveMaxMessageId) return false;
+  idHash_ = archiveKeyHash(id_);
   ++report.frames;
 
   switch (type) {
     case 2: {
       std::string_view action;
       if (count != 4 || !readArchiveText(parts[2], action) || parts[3].type() != element_type::OBJECT) return false;
-      auto pending = station->pending.find(id_);
-      if (pending != station->pending.end()) {
-        const Pending& first = pending->second;
+      std::uint32_t pending = station->pending.find(id_, idHash_);
+      if (pending != ArchiveKeyTable::kNone) {
+        const Pending& first = pending_[pending];
         std::string_view before =
             first.session ? report.frameTexts.text(first.stored) : std::string_view(first.frame);
         if (before != frame) return false;
@@ -229,6 +255,7 @@ bool Scan::openSession(StationScan& station, std::int64_t connector, std::size_t
   if (report.sessions.size() >= kArchiveMaxSessions) return false;
   ArchiveSession session;
   session.Label = report.stations[station.stats].Label;
+  session.station = station.stats;
   session.Line = static_cast<std::int64_t>(lineNumber);
   session.Connector = connector;
   // Starting at a short session's worth spares the many small regrowth copies of every session.
@@ -239,12 +266,19 @@ bool Scan::openSession(StationScan& station, std::int64_t connector, std::size_t
 }
 
 // The current id is not pending on this station; most requests are answered, so an answered
-// entry is refilled rather than a new one allocated.
+// entry is refilled rather than a new one made.
 Pending& Scan::addPending(StationScan& station) {
-  if (spare_.empty()) return station.pending.try_emplace(id_).first->second;
-  spare_.key() = id_;
-  spare_.mapped().reset();
-  return station.pending.insert(std::move(spare_)).position->second;
+  std::uint32_t record = 0;
+  if (unused_.empty()) {
+    record = static_cast<std::uint32_t>(pending_.size());
+    pending_.emplace_back();
+  } else {
+    record = unused_.back();
+    unused_.pop_back();
+    pending_[record].reset();
+  }
+  station.pending.insert(id_, idHash_, record);
+  return pending_[record];
 }
 
 bool Scan::request(StationScan& station, std::string_view frame, std::string_view action, element payload) {
@@ -321,10 +355,10 @@ bool Scan::request(StationScan& station, std::string_view frame, std::string_vie
 }
 
 bool Scan::reply(StationScan& station, std::string_view frame, std::int64_t type, element payload) {
-  auto found = station.pending.find(id_);
-  if (found == station.pending.end()) return true;
-  spare_ = station.pending.extract(found);
-  const Pending& entry = spare_.mapped();
+  const std::uint32_t record = station.pending.remove(id_, idHash_);
+  if (record == ArchiveKeyTable::kNone) return true;
+  unused_.push_back(record);
+  const Pending& entry = pending_[record];
   if (entry.session) {
     ArchiveSession& session = report.sessions[*entry.session];
     session.frames.push_back(report.frameTexts.add(frame));
@@ -359,7 +393,7 @@ bool Scan::reply(StationScan& station, std::string_view frame, std::int64_t type
 bool Scan::close() {
   if (report.frames == 0) return false;
   for (const ArchiveSession& session : report.sessions) {
-    StationStats& stats = report.stations[stationOf_[session.Label]];
+    StationStats& stats = report.stations[session.station];
     (session.complete ? stats.Complete : stats.Partial) += 1;
     if (session.Energy) stats.Energy += *session.Energy;
     if (session.Interrupted || session.Drops > 0 || session.Above > 0) ++stats.Alerts;

@@ -99,6 +99,8 @@ TEST(ScanArchive, LineRulesAndLimitsAtAndPastEachBound) {
       {"Unicode spaces around a line and its parts", "\xE3\x80\x80" "cp\xC2\xA0: \xE2\x80\x83" + beat + "\xC2\xA0", "scanned"},
       {"a space of broken UTF-8 after the frame", "cp: " + beat + "\xE2\x80", "line 1: invalid analysis data"},
       {"last line without a line feed", "cp: " + beat, "scanned"},
+      {"no space after the colon, a tab or two", "cp:" + beat + "\ncp:\t\t" + beat, "scanned"},
+      {"a control character in a station name", "c\x01p: " + beat, "scanned"},
       {"no colon", "cp " + beat + "\n", "line 1: invalid analysis data"},
       {"empty station name", " : " + beat + "\n", "line 1: invalid analysis data"},
       {"station name of 128 bytes", std::string(128, 'n') + ": " + beat, "scanned"},
