@@ -5,7 +5,6 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include <simdjson.h>
@@ -26,7 +25,7 @@ using simdjson::dom::element_type;
 constexpr const char* kInvalid = "invalid analysis data";
 
 // Bytes asked of the reader at a time.
-constexpr std::size_t kReadChunk = 1u << 20;
+constexpr std::size_t kReadChunk = 256u << 10;
 
 // Frames a new session's list starts with: about a short session's worth.
 constexpr std::size_t kSessionFramesStart = 64;
@@ -57,8 +56,8 @@ struct Pending {
 struct StationScan {
   std::size_t stats = 0;   // its entry in the report's stations
   ArchiveKeyTable pending;  // message id to its entry in the scan's pending records
-  std::unordered_map<std::int64_t, std::size_t> active;
-  std::unordered_map<std::int64_t, bool> faults;
+  ArchiveNumberTable active;  // transaction id to its session
+  ArchiveNumberTable faults;  // connector id to 1 while it is faulted
 };
 
 // Go's notion of white space, which archive writers pad lines with: ASCII and Unicode spaces.
@@ -290,9 +289,9 @@ bool Scan::request(StationScan& station, std::string_view frame, std::string_vie
   if (!decodeArchiveBody(payload, body)) return false;
 
   if (status) {
-    bool& faulted = station.faults[body.ConnectorId];
-    if (body.Status == "Faulted" && !faulted) ++report.stations[station.stats].Faults;
-    faulted = body.Status == "Faulted";
+    const bool faulted = body.Status == "Faulted";
+    if (faulted && station.faults.find(body.ConnectorId) != 1) ++report.stations[station.stats].Faults;
+    station.faults.assign(body.ConnectorId, faulted ? 1 : 0);
     return true;
   }
   if (clear) {
@@ -311,8 +310,8 @@ bool Scan::request(StationScan& station, std::string_view frame, std::string_vie
   }
   std::optional<std::size_t> session;
   if (transaction) {
-    auto found = station.active.find(*transaction);
-    if (found != station.active.end()) session = found->second;
+    std::uint32_t found = station.active.find(*transaction);
+    if (found != ArchiveNumberTable::kNone) session = found;
   }
   if (start || (!session && transaction && (stop || meterValues))) {
     std::size_t index = 0;
@@ -320,11 +319,11 @@ bool Scan::request(StationScan& station, std::string_view frame, std::string_vie
     session = index;
     ArchiveSession& opened = report.sessions[index];
     if (start) {
-      opened.startTime = base::parseRfc3339(body.Timestamp);
+      opened.startTime = parseArchiveTime(body.Timestamp);
       if (opened.startTime) opened.Start = base::formatRfc3339(*opened.startTime);
       opened.meter = body.MeterStart;
     } else {
-      station.active[*transaction] = index;
+      station.active.assign(*transaction, static_cast<std::uint32_t>(index));
     }
   }
   if (!session) return true;
@@ -340,8 +339,8 @@ bool Scan::request(StationScan& station, std::string_view frame, std::string_vie
 
   if (meterValues) measure(current, body);
   if (stop) {
-    if (transaction) station.active.erase(*transaction);
-    std::optional<base::Nanos> stopped = base::parseRfc3339(body.Timestamp);
+    if (transaction) station.active.remove(*transaction);
+    std::optional<base::Nanos> stopped = parseArchiveTime(body.Timestamp);
     if (current.startTime && stopped && *stopped >= *current.startTime) {
       current.Duration = static_cast<std::int64_t>(archiveSpan(*current.startTime, *stopped) / 1'000'000'000u);
       current.complete = true;
@@ -370,7 +369,7 @@ bool Scan::reply(StationScan& station, std::string_view frame, std::int64_t type
 
   if (entry.clear && accepted) {
     const ArchiveClear& clear = *entry.clear;
-    for (auto& [transaction, index] : station.active) {
+    station.active.forEach([&](std::size_t index) {
       ArchiveSession& session = report.sessions[index];
       std::erase_if(session.limits, [&](const auto& level) {
         const auto& [stackLevel, limit] = level;
@@ -379,13 +378,13 @@ bool Scan::reply(StationScan& station, std::string_view frame, std::int64_t type
                (!clear.StackLevel || *clear.StackLevel == stackLevel) &&
                (clear.ChargingProfilePurpose.empty() || clear.ChargingProfilePurpose == "TxProfile");
       });
-    }
+    });
   }
   if (!entry.session) return true;
   if (entry.profile) {
     if (accepted) schedule(report.sessions[*entry.session], *entry.profile);
   } else if (entry.start && answer.TransactionId) {
-    station.active[*answer.TransactionId] = *entry.session;
+    station.active.assign(*answer.TransactionId, static_cast<std::uint32_t>(*entry.session));
   }
   return true;
 }

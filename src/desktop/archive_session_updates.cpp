@@ -38,14 +38,62 @@ const ArchiveSampledValue* activePowerSample(const ArchiveBody& body, const Arch
   return nullptr;
 }
 
+// Digits with at most one point inside them, fifteen digits at most: both the digits as a whole
+// number and the power of ten are exact doubles, so their quotient is the correctly rounded
+// value that the general parser gives too.
+std::optional<double> plainDecimal(std::string_view text) {
+  static constexpr double kTens[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  if (text.empty() || text.size() > 16) return std::nullopt;
+  std::uint64_t digits = 0;
+  std::size_t point = text.size(), count = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c >= '0' && c <= '9') {
+      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+      ++count;
+    } else if (c == '.' && point == text.size() && i > 0 && i + 1 < text.size()) {
+      point = i;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (count > 15) return std::nullopt;
+  const std::size_t decimals = point == text.size() ? 0 : text.size() - point - 1;
+  return static_cast<double>(digits) / kTens[decimals];
+}
+
 }  // namespace
 
 std::optional<double> parseArchiveReal(std::string_view text) {
+  if (std::optional<double> plain = plainDecimal(text)) return plain;
   if (text.size() > 1 && text[0] == '+' && text[1] != '-') text.remove_prefix(1);
   double value = 0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
   return value;
+}
+
+std::optional<base::Nanos> parseArchiveTime(std::string_view text) {
+  using namespace std::chrono;
+  auto two = [&](std::size_t at) {
+    const unsigned high = static_cast<unsigned char>(text[at]) - unsigned{'0'};
+    const unsigned low = static_cast<unsigned char>(text[at + 1]) - unsigned{'0'};
+    return high < 10 && low < 10 ? static_cast<int>(high * 10 + low) : -1;
+  };
+  if (text.size() == 20 && text[4] == '-' && text[7] == '-' && text[10] == 'T' && text[13] == ':' &&
+      text[16] == ':' && text[19] == 'Z') {
+    const int century = two(0), year = two(2), month = two(5), day = two(8);
+    const int hour = two(11), minute = two(14), second = two(17);
+    // Every instant of the years 1700 to 2199 is a base::Nanos: no range to check.
+    if (century >= 17 && century <= 21 && year >= 0 && month >= 0 && day >= 0 && hour >= 0 && hour <= 23 &&
+        minute >= 0 && minute <= 59 && second >= 0 && second <= 59) {
+      year_month_day date{std::chrono::year{century * 100 + year}, std::chrono::month{static_cast<unsigned>(month)},
+                          std::chrono::day{static_cast<unsigned>(day)}};
+      if (!date.ok()) return std::nullopt;
+      return base::Nanos{sys_days{date}} + hours{hour} + minutes{minute} + seconds{second};
+    }
+  }
+  return base::parseRfc3339(text);
 }
 
 std::uint64_t archiveSpan(base::Nanos from, base::Nanos to) {
@@ -75,7 +123,7 @@ void measure(ArchiveSession& session, const ArchiveBody& body) {
     const ArchiveSampledValue* sample = activePowerSample(body, entry, p);
     if (!sample) continue;
     // Only an entry with a power sample needs its time: energy-only meters are common.
-    std::optional<base::Nanos> at = base::parseRfc3339(entry.Timestamp);
+    std::optional<base::Nanos> at = parseArchiveTime(entry.Timestamp);
     session.Peak = std::max(session.Peak, p / 1000);
     ++session.Samples;
     if (!at || (session.last && *at <= *session.last)) continue;

@@ -16,6 +16,9 @@ void measure(ArchiveSession& session, const ArchiveBody& body);
 // Nanoseconds from `from` to the later `to`; exact across the whole range of base::Nanos.
 std::uint64_t archiveSpan(base::Nanos from, base::Nanos to);
 
+// An RFC 3339 time; the plain "2026-03-01T10:00:00Z" form is read without the general parser.
+std::optional<base::Nanos> parseArchiveTime(std::string_view text);
+
 // A sampled value's text as a finite real number.
 std::optional<double> parseArchiveReal(std::string_view text);
 

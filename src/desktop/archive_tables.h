@@ -1,13 +1,15 @@
-// The scan's look-ups by short byte strings (station names, message ids): open addressing over
-// the raw bytes of the line, so that a look-up neither copies nor allocates. Kept at most half
-// full, so a probe ends within a few slots; a removal shifts the run behind it back instead of
-// leaving a mark, so that the many answered requests leave no trail to probe through.
+// The scan's look-ups: station names and message ids by their raw bytes in the line, so that a
+// look-up neither copies nor allocates, and transaction and connector ids by number. Open
+// addressing, kept at most half full, so a probe ends within a few slots; a removal shifts the
+// run behind it back instead of leaving a mark, so that the many answered requests leave no
+// trail to probe through.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ohmbrook::desktop {
@@ -26,36 +28,57 @@ inline std::uint64_t archiveKeyHash(std::string_view key) {
   return h ^ (h >> 29);
 }
 
-// Byte strings to small integers (an index into the caller's own records).
-class ArchiveKeyTable {
+inline std::uint64_t archiveKeyHash(std::int64_t key) {
+  std::uint64_t h = static_cast<std::uint64_t>(key) * 0x9E3779B97F4A7C15u;
+  return h ^ (h >> 31);
+}
+
+// Keys (std::string, looked up by std::string_view, or std::int64_t) to small integers, an
+// index into the caller's own records or a flag.
+template <class Key, class View = Key>
+class ArchiveTable {
  public:
   static constexpr std::uint32_t kNone = UINT32_MAX;
 
-  std::uint32_t find(std::string_view key) const { return find(key, archiveKeyHash(key)); }
+  std::uint32_t find(View key) const { return find(key, archiveKeyHash(key)); }
 
-  std::uint32_t find(std::string_view key, std::uint64_t hash) const {
+  std::uint32_t find(View key, std::uint64_t hash) const {
     if (slots_.empty()) return kNone;
     for (std::size_t i = hash & mask_;; i = (i + 1) & mask_) {
       const Slot& slot = slots_[i];
       if (slot.value == kNone) return kNone;
-      if (slot.hash == hash && std::string_view(slot.key) == key) return slot.value;
+      if (slot.hash == hash && slot.key == key) return slot.value;
     }
   }
 
   // `key` must not be present.
-  void insert(std::string_view key, std::uint64_t hash, std::uint32_t value) {
+  void insert(View key, std::uint64_t hash, std::uint32_t value) {
     if ((size_ + 1) * 2 > slots_.size()) grow();
-    place(Slot{std::string(key), hash, value});
+    place(Slot{Key(key), hash, value});
     ++size_;
   }
 
+  // Inserts or replaces.
+  void assign(View key, std::uint32_t value) {
+    const std::uint64_t hash = archiveKeyHash(key);
+    if (!slots_.empty())
+      for (std::size_t i = hash & mask_; slots_[i].value != kNone; i = (i + 1) & mask_)
+        if (slots_[i].hash == hash && slots_[i].key == key) {
+          slots_[i].value = value;
+          return;
+        }
+    insert(key, hash, value);
+  }
+
   // Removes `key` when present and returns its value, else kNone.
-  std::uint32_t remove(std::string_view key, std::uint64_t hash) {
+  std::uint32_t remove(View key) { return remove(key, archiveKeyHash(key)); }
+
+  std::uint32_t remove(View key, std::uint64_t hash) {
     if (slots_.empty()) return kNone;
     std::size_t i = hash & mask_;
     for (;; i = (i + 1) & mask_) {
       if (slots_[i].value == kNone) return kNone;
-      if (slots_[i].hash == hash && std::string_view(slots_[i].key) == key) break;
+      if (slots_[i].hash == hash && slots_[i].key == key) break;
     }
     const std::uint32_t value = slots_[i].value;
     // Pull back each later entry of the run that may live in the freed slot.
@@ -71,11 +94,18 @@ class ArchiveKeyTable {
     return value;
   }
 
+  // Calls `visit(value)` for every entry, in no particular order.
+  template <class Visit>
+  void forEach(const Visit& visit) const {
+    for (const Slot& slot : slots_)
+      if (slot.value != kNone) visit(slot.value);
+  }
+
   std::size_t size() const { return size_; }
 
  private:
   struct Slot {
-    std::string key;
+    Key key{};
     std::uint64_t hash = 0;
     std::uint32_t value = kNone;
   };
@@ -98,5 +128,8 @@ class ArchiveKeyTable {
   std::size_t mask_ = 0;
   std::size_t size_ = 0;
 };
+
+using ArchiveKeyTable = ArchiveTable<std::string, std::string_view>;
+using ArchiveNumberTable = ArchiveTable<std::int64_t>;
 
 }  // namespace ohmbrook::desktop
