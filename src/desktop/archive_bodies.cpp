@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "base/ascii.h"
+#include "desktop/archive_session_updates.h"
 
 namespace ohmbrook::desktop {
 
@@ -94,26 +95,22 @@ bool decodeSampledValue(element value, ArchiveSampledValue& out) {
   });
 }
 
-// A meter value's samples go to the end of the body's flat list.
-bool decodeMeterValue(element value, ArchiveMeterValue& out, std::vector<ArchiveSampledValue>& sampled) {
+bool decodeMeterValue(element value, ArchiveMeterValue& out) {
   return eachMember(value, [&](std::string_view key, element v) {
     if (named(key, "timestamp")) return readArchiveText(v, out.Timestamp);
     if (named(key, "sampledValue")) {
-      if (v.type() == element_type::NULL_VALUE) {
-        out.samples = 0;
-        return true;
-      }
+      out.power = false;
+      if (v.type() == element_type::NULL_VALUE) return true;
       if (v.type() != element_type::ARRAY) return false;
       simdjson::dom::array array;
       if (v.get(array) != simdjson::SUCCESS) return false;
-      out.firstSample = sampled.size();
-      out.samples = 0;
       for (element item : array) {
-        // Copied from a blank one: value-initialising in place compiles to a slow string store.
-        static constexpr ArchiveSampledValue kBlank{};
-        sampled.push_back(kBlank);
-        ++out.samples;
-        if (!decodeSampledValue(item, sampled.back())) return false;
+        ArchiveSampledValue sample;
+        if (!decodeSampledValue(item, sample)) return false;
+        if (!out.power && archiveOutletPower(sample, out.watts)) {
+          out.power = true;
+          out.context = sample.Context;
+        }
       }
       return true;
     }
@@ -168,7 +165,6 @@ bool decodeArchiveBody(element value, ArchiveBody& out) {
   out.Timestamp = out.Reason = out.Status = {};
   out.CsChargingProfiles.reset();
   out.MeterValue.clear();
-  out.sampled.clear();
   return eachMember(value, [&](std::string_view key, element v) {
     if (named(key, "transactionId")) return readOptional(v, out.TransactionId);
     if (named(key, "meterStart")) return readOptional(v, out.MeterStart);
@@ -188,7 +184,7 @@ bool decodeArchiveBody(element value, ArchiveBody& out) {
       out.MeterValue.clear();
       for (element item : array) {
         out.MeterValue.emplace_back();
-        if (!decodeMeterValue(item, out.MeterValue.back(), out.sampled)) return false;
+        if (!decodeMeterValue(item, out.MeterValue.back())) return false;
       }
       return true;
     }

@@ -37,14 +37,18 @@ struct ArchiveProfile {
 };
 
 // The texts of a body point into the parser's document and last until its next parse: the scan
-// uses a body on its own line only, and reuses one body's lists for every line.
+// uses a body on its own line only, and reuses one body's list for every line.
 struct ArchiveSampledValue {
   std::string_view Value, Measurand, Unit, Phase, Location, Format, Context;
 };
 
+// Of its SampledValue list only the first value that counts as outlet power is kept (see
+// archiveOutletPower); every value is decoded all the same, so a wrong type still fails.
 struct ArchiveMeterValue {
   std::string_view Timestamp;
-  std::size_t firstSample = 0, samples = 0;  // its SampledValue list within the body's `sampled`
+  bool power = false;
+  double watts = 0;         // that value in W...
+  std::string_view context;  // ...and its Context
 };
 
 struct ArchiveBody {
@@ -57,7 +61,6 @@ struct ArchiveBody {
   std::string_view Status;
   std::optional<ArchiveProfile> CsChargingProfiles;
   std::vector<ArchiveMeterValue> MeterValue;
-  std::vector<ArchiveSampledValue> sampled;  // the SampledValue lists of all entries, one after another
 };
 
 struct ArchiveClear {
@@ -73,7 +76,7 @@ struct ArchiveReplyPayload {
 };
 
 // Each returns false when the value does not fit its shape; `out` is then unspecified. A body is
-// reset first, keeping the capacity of its lists.
+// reset first, keeping the capacity of its list.
 bool decodeArchiveBody(simdjson::dom::element value, ArchiveBody& out);
 bool decodeArchiveProfile(simdjson::dom::element value, ArchiveProfile& out);
 bool decodeArchiveClear(simdjson::dom::element value, ArchiveClear& out);

@@ -18,32 +18,12 @@ constexpr double kDropShare = 0.5;
 // ...between samples at most this far apart.
 constexpr std::uint64_t kDropWindowNanos = 300 * std::uint64_t{1000000000};
 
-const ArchiveSampledValue* activePowerSample(const ArchiveBody& body, const ArchiveMeterValue& entry, double& watts) {
-  for (std::size_t i = entry.firstSample; i < entry.firstSample + entry.samples; ++i) {
-    const ArchiveSampledValue& sample = body.sampled[i];
-    if (sample.Measurand != "Power.Active.Import" || !sample.Phase.empty()) continue;
-    if (!sample.Location.empty() && sample.Location != "Outlet") continue;
-    if (sample.Format == "SignedData") continue;
-    double scale = 0;
-    if (sample.Unit == "W") scale = 1;
-    else if (sample.Unit == "kW") scale = 1000;
-    else continue;
-    std::optional<double> value = parseArchiveReal(sample.Value);
-    if (!value) continue;
-    double inWatts = *value * scale;
-    if (inWatts < 0 || inWatts > kArchiveMaxWatts) continue;
-    watts = inWatts;
-    return &sample;
-  }
-  return nullptr;
-}
-
 // Digits with at most one point inside them, fifteen digits at most: both the digits as a whole
 // number and the power of ten are exact doubles, so their quotient is the correctly rounded
 // value that the general parser gives too.
-std::optional<double> plainDecimal(std::string_view text) {
+bool plainDecimal(std::string_view text, double& out) {
   static constexpr double kTens[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  if (text.empty() || text.size() > 16) return std::nullopt;
+  if (text.empty() || text.size() > 16) return false;
   std::uint64_t digits = 0;
   std::size_t point = text.size(), count = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -54,23 +34,41 @@ std::optional<double> plainDecimal(std::string_view text) {
     } else if (c == '.' && point == text.size() && i > 0 && i + 1 < text.size()) {
       point = i;
     } else {
-      return std::nullopt;
+      return false;
     }
   }
-  if (count > 15) return std::nullopt;
+  if (count > 15) return false;
   const std::size_t decimals = point == text.size() ? 0 : text.size() - point - 1;
-  return static_cast<double>(digits) / kTens[decimals];
+  out = decimals == 0 ? static_cast<double>(digits) : static_cast<double>(digits) / kTens[decimals];
+  return true;
 }
 
 }  // namespace
 
-std::optional<double> parseArchiveReal(std::string_view text) {
-  if (std::optional<double> plain = plainDecimal(text)) return plain;
+bool parseArchiveReal(std::string_view text, double& out) {
+  if (plainDecimal(text, out)) return true;
   if (text.size() > 1 && text[0] == '+' && text[1] != '-') text.remove_prefix(1);
   double value = 0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
-  return value;
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return false;
+  out = value;
+  return true;
+}
+
+bool archiveOutletPower(const ArchiveSampledValue& sample, double& watts) {
+  if (sample.Measurand != "Power.Active.Import" || !sample.Phase.empty()) return false;
+  if (!sample.Location.empty() && sample.Location != "Outlet") return false;
+  if (sample.Format == "SignedData") return false;
+  double scale = 0;
+  if (sample.Unit == "W") scale = 1;
+  else if (sample.Unit == "kW") scale = 1000;
+  else return false;
+  double value = 0;
+  if (!parseArchiveReal(sample.Value, value)) return false;
+  double inWatts = value * scale;
+  if (inWatts < 0 || inWatts > kArchiveMaxWatts) return false;
+  watts = inWatts;
+  return true;
 }
 
 std::optional<base::Nanos> parseArchiveTime(std::string_view text) {
@@ -119,15 +117,14 @@ void schedule(ArchiveSession& session, const ArchiveProfile& profile) {
 
 void measure(ArchiveSession& session, const ArchiveBody& body) {
   for (const auto& entry : body.MeterValue) {
-    double p = 0;
-    const ArchiveSampledValue* sample = activePowerSample(body, entry, p);
-    if (!sample) continue;
+    if (!entry.power) continue;
+    const double p = entry.watts;
     // Only an entry with a power sample needs its time: energy-only meters are common.
     std::optional<base::Nanos> at = parseArchiveTime(entry.Timestamp);
     session.Peak = std::max(session.Peak, p / 1000);
     ++session.Samples;
     if (!at || (session.last && *at <= *session.last)) continue;
-    if (sample->Context != "Transaction.End" && session.last && session.prev >= kDropFromWatts &&
+    if (entry.context != "Transaction.End" && session.last && session.prev >= kDropFromWatts &&
         p <= kDropShare * session.prev && archiveSpan(*session.last, *at) <= kDropWindowNanos)
       ++session.Drops;
     session.last = at;

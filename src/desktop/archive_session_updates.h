@@ -20,6 +20,10 @@ std::uint64_t archiveSpan(base::Nanos from, base::Nanos to);
 std::optional<base::Nanos> parseArchiveTime(std::string_view text);
 
 // A sampled value's text as a finite real number.
-std::optional<double> parseArchiveReal(std::string_view text);
+bool parseArchiveReal(std::string_view text, double& out);
+
+// Whether a sampled value counts as outlet power: active import power without a phase, at the
+// outlet or nowhere named, not signed, in W or kW, a number of 0 to 100 MW; `watts` is then set.
+bool archiveOutletPower(const ArchiveSampledValue& sample, double& watts);
 
 }  // namespace ohmbrook::desktop

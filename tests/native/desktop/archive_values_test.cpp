@@ -20,18 +20,23 @@ std::optional<double> general(std::string_view text) {
   return value;
 }
 
+std::optional<double> read(std::string_view text) {
+  double value = 0;
+  return parseArchiveReal(text, value) ? std::optional<double>(value) : std::nullopt;
+}
+
 // Plain decimals take a shorter way; it must land on the very same double, to the last bit.
 TEST(ArchiveValues, RealsReadAsTheGeneralParserReadsThem) {
   const char* texts[] = {"7000", "0", "0.1", "230.1", "11.04", "0001.500", "123456789012345", "12345678901234.5",
                          "1234567890123456", "9007199254740993", "5.", ".5", "+5", "-5", "+-5", "1e3", "1.2.3",
                          "", "nan", "inf", " 5", "5 ", "0x10"};
-  for (const char* text : texts) EXPECT_EQ(parseArchiveReal(text), general(text)) << text;
+  for (const char* text : texts) EXPECT_EQ(read(text), general(text)) << text;
   std::mt19937_64 random(11);
   for (int i = 0; i < 100'000; ++i) {
     std::string text = std::to_string(random() % 1'000'000'000'000'000u);
     text.resize(1 + random() % text.size());
     if (text.size() > 1 && random() % 2) text.insert(1 + random() % (text.size() - 1), ".");
-    ASSERT_EQ(parseArchiveReal(text), general(text)) << text;
+    ASSERT_EQ(read(text), general(text)) << text;
   }
 }
 
