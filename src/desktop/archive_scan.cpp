@@ -319,8 +319,11 @@ bool Scan::request(StationScan& station, std::string_view frame, std::string_vie
     session = index;
     ArchiveSession& opened = report.sessions[index];
     if (start) {
-      opened.startTime = parseArchiveTime(body.Timestamp);
-      if (opened.startTime) opened.Start = base::formatRfc3339(*opened.startTime);
+      base::Nanos at;
+      if (parseArchiveTime(body.Timestamp, at)) {
+        opened.startTime = at;
+        opened.Start = base::formatRfc3339(at);
+      }
       opened.meter = body.MeterStart;
     } else {
       station.active.assign(*transaction, static_cast<std::uint32_t>(index));
@@ -340,9 +343,9 @@ bool Scan::request(StationScan& station, std::string_view frame, std::string_vie
   if (meterValues) measure(current, body);
   if (stop) {
     if (transaction) station.active.remove(*transaction);
-    std::optional<base::Nanos> stopped = parseArchiveTime(body.Timestamp);
-    if (current.startTime && stopped && *stopped >= *current.startTime) {
-      current.Duration = static_cast<std::int64_t>(archiveSpan(*current.startTime, *stopped) / 1'000'000'000u);
+    base::Nanos stopped;
+    if (current.startTime && parseArchiveTime(body.Timestamp, stopped) && stopped >= *current.startTime) {
+      current.Duration = static_cast<std::int64_t>(archiveSpan(*current.startTime, stopped) / 1'000'000'000u);
       current.complete = true;
     }
     if (current.meter && *current.meter >= 0 && body.MeterStop && *body.MeterStop >= *current.meter)

@@ -71,7 +71,7 @@ bool archiveOutletPower(const ArchiveSampledValue& sample, double& watts) {
   return true;
 }
 
-std::optional<base::Nanos> parseArchiveTime(std::string_view text) {
+bool parseArchiveTime(std::string_view text, base::Nanos& out) {
   using namespace std::chrono;
   auto two = [&](std::size_t at) {
     const unsigned high = static_cast<unsigned char>(text[at]) - unsigned{'0'};
@@ -87,11 +87,14 @@ std::optional<base::Nanos> parseArchiveTime(std::string_view text) {
         minute >= 0 && minute <= 59 && second >= 0 && second <= 59) {
       year_month_day date{std::chrono::year{century * 100 + year}, std::chrono::month{static_cast<unsigned>(month)},
                           std::chrono::day{static_cast<unsigned>(day)}};
-      if (!date.ok()) return std::nullopt;
-      return base::Nanos{sys_days{date}} + hours{hour} + minutes{minute} + seconds{second};
+      if (!date.ok()) return false;
+      out = base::Nanos{sys_days{date}} + hours{hour} + minutes{minute} + seconds{second};
+      return true;
     }
   }
-  return base::parseRfc3339(text);
+  std::optional<base::Nanos> general = base::parseRfc3339(text);
+  if (general) out = *general;
+  return general.has_value();
 }
 
 std::uint64_t archiveSpan(base::Nanos from, base::Nanos to) {
@@ -120,18 +123,19 @@ void measure(ArchiveSession& session, const ArchiveBody& body) {
     if (!entry.power) continue;
     const double p = entry.watts;
     // Only an entry with a power sample needs its time: energy-only meters are common.
-    std::optional<base::Nanos> at = parseArchiveTime(entry.Timestamp);
+    base::Nanos at;
+    const bool timed = parseArchiveTime(entry.Timestamp, at);
     session.Peak = std::max(session.Peak, p / 1000);
     ++session.Samples;
-    if (!at || (session.last && *at <= *session.last)) continue;
+    if (!timed || (session.last && at <= *session.last)) continue;
     if (entry.context != "Transaction.End" && session.last && session.prev >= kDropFromWatts &&
-        p <= kDropShare * session.prev && archiveSpan(*session.last, *at) <= kDropWindowNanos)
+        p <= kDropShare * session.prev && archiveSpan(*session.last, at) <= kDropWindowNanos)
       ++session.Drops;
     session.last = at;
     session.prev = p;
     for (auto level = session.limits.rbegin(); level != session.limits.rend(); ++level) {
       if (level->first < 0) break;
-      if (level->second.end <= *at) continue;
+      if (level->second.end <= at) continue;
       ++session.Compared;
       if (p > level->second.watts) ++session.Above;
       break;

@@ -17,7 +17,7 @@ void measure(ArchiveSession& session, const ArchiveBody& body);
 std::uint64_t archiveSpan(base::Nanos from, base::Nanos to);
 
 // An RFC 3339 time; the plain "2026-03-01T10:00:00Z" form is read without the general parser.
-std::optional<base::Nanos> parseArchiveTime(std::string_view text);
+bool parseArchiveTime(std::string_view text, base::Nanos& out);
 
 // A sampled value's text as a finite real number.
 bool parseArchiveReal(std::string_view text, double& out);

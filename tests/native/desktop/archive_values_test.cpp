@@ -40,6 +40,11 @@ TEST(ArchiveValues, RealsReadAsTheGeneralParserReadsThem) {
   }
 }
 
+std::optional<base::Nanos> time(std::string_view text) {
+  base::Nanos at;
+  return parseArchiveTime(text, at) ? std::optional<base::Nanos>(at) : std::nullopt;
+}
+
 // Plain times take a shorter way too; it must agree with the general parser on every text, the
 // impossible dates and the edges of the years it covers included.
 TEST(ArchiveValues, TimesReadAsTheGeneralParserReadsThem) {
@@ -50,13 +55,13 @@ TEST(ArchiveValues, TimesReadAsTheGeneralParserReadsThem) {
                          "2026-01-01T24:00:00Z", "2026-01-01T00:60:00Z", "2026-01-01T00:00:60Z", "2026-01-01t00:00:00Z",
                          "2026-01-01T00:00:00z", "2026-01-01T00:00:00.5Z", "2026-01-01T00:00:00+01:00", "2026-1-01T00:00:00Z",
                          "+026-01-01T00:00:00Z", "2026-01-01T0a:00:00Z", "2026-01-01 00:00:00Z", ""};
-  for (const char* text : texts) EXPECT_EQ(parseArchiveTime(text), base::parseRfc3339(text)) << text;
+  for (const char* text : texts) EXPECT_EQ(time(text), base::parseRfc3339(text)) << text;
   std::mt19937 random(5);
   for (int i = 0; i < 100'000; ++i) {
     char text[32];
     std::snprintf(text, sizeof text, "%04lu-%02lu-%02luT%02lu:%02lu:%02luZ", 1650ul + random() % 650, random() % 14,
                   random() % 33, random() % 25, random() % 61, random() % 61);
-    ASSERT_EQ(parseArchiveTime(text), base::parseRfc3339(text)) << text;
+    ASSERT_EQ(time(text), base::parseRfc3339(text)) << text;
   }
 }
 
