@@ -14,10 +14,12 @@ using simdjson::dom::element;
 using simdjson::dom::element_type;
 
 // `field` is a literal in lower camel case, which most keys match exactly: inlined, the length
-// and the byte compare are constants, and only a key of other letter case meets the folding one.
+// and the byte compare are constants, and only a key of other letter case whose first letter
+// matches too meets the folding compare.
 [[gnu::always_inline]] inline bool named(std::string_view key, std::string_view field) {
   if (key.size() != field.size()) return false;
-  return std::memcmp(key.data(), field.data(), field.size()) == 0 || base::asciiEqualFold(key, field);
+  if (std::memcmp(key.data(), field.data(), field.size()) == 0) return true;
+  return (key[0] | 0x20) == field[0] && base::asciiEqualFold(key, field);
 }
 
 bool readOptional(element value, std::optional<std::int64_t>& out) {
@@ -104,8 +106,11 @@ bool decodeMeterValue(element value, ArchiveMeterValue& out) {
       if (v.type() != element_type::ARRAY) return false;
       simdjson::dom::array array;
       if (v.get(array) != simdjson::SUCCESS) return false;
+      // One value reset member by member: a fresh one is cleared with a slow string store.
+      ArchiveSampledValue sample;
       for (element item : array) {
-        ArchiveSampledValue sample;
+        sample.Value = sample.Measurand = sample.Unit = sample.Phase = sample.Location = sample.Format =
+            sample.Context = {};
         if (!decodeSampledValue(item, sample)) return false;
         if (!out.power && archiveOutletPower(sample, out.watts)) {
           out.power = true;

@@ -176,7 +176,11 @@ class Scan {
   std::vector<std::uint32_t> unused_;   // ...and those answered, to be refilled
   std::string_view id_;                 // message id of the current frame, in the parser's document
   std::uint64_t idHash_ = 0;
-  ArchiveBody body_;                    // the current request's body
+  // The current frame's parts, request body and reply payload: kept, since clearing new ones
+  // takes a slow string store on every line.
+  std::array<element, 5> parts_;
+  ArchiveBody body_;
+  ArchiveReplyPayload answer_;
 };
 
 StationScan* Scan::stationNamed(std::string_view name) {
@@ -211,7 +215,7 @@ bool Scan::line(std::string_view raw) {
   element root;
   if (parser_.parse(frame.data(), frame.size(), false).get(root) != simdjson::SUCCESS) return false;
   if (root.type() != element_type::ARRAY) return false;
-  std::array<element, 5> parts;
+  std::array<element, 5>& parts = parts_;
   std::size_t count = 0;
   simdjson::dom::array array;
   if (root.get(array) != simdjson::SUCCESS) return false;
@@ -366,7 +370,9 @@ bool Scan::reply(StationScan& station, std::string_view frame, std::int64_t type
     session.frames.push_back(report.frameTexts.add(frame));
   }
   if (type == 4) return true;
-  ArchiveReplyPayload answer;
+  ArchiveReplyPayload& answer = answer_;
+  answer.TransactionId.reset();
+  answer.Status = {};
   if (!decodeArchiveReply(payload, answer)) return false;
   const bool accepted = answer.Status == "Accepted";
 
