@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -133,18 +134,35 @@ bool splitLine(std::string_view text, std::string_view& name, std::string_view& 
   return !name.empty() && name.size() <= kArchiveMaxStationName && !hasSpaceOrTab(name);
 }
 
+// Marks, by its high bit, each byte of `word` that a plain station name cannot hold: the colon
+// after the name and all that is not visible ASCII. Only the lowest mark is exact (a borrow or
+// carry can mark bytes above it), and only the lowest is used.
+std::uint64_t nameEnds(std::uint64_t word) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+  const std::uint64_t colon = word ^ (kOnes * ':');
+  const std::uint64_t isColon = (colon - kOnes) & ~colon & kHighs;
+  const std::uint64_t belowVisible = (word - kOnes * 0x21) & ~word & kHighs;
+  const std::uint64_t aboveVisible = ((word + kOnes) | word) & kHighs;  // 0x7F and up
+  return isColon | belowVisible | aboveVisible;
+}
+
 // The common line in one pass: it starts with a name of visible ASCII, then the colon, ASCII
 // spaces and the frame, and ends in visible ASCII. Nothing is trimmed from such a line but the
-// spaces after its colon, and its prefix is valid UTF-8. False: leave it to splitLine.
+// spaces after its colon, and its prefix is valid UTF-8. False: leave it to splitLine. Reads up
+// to seven bytes past the line, which the reader's padding holds.
 bool splitPlainLine(std::string_view raw, std::string_view& name, std::string_view& frame) {
   const std::size_t most = std::min(raw.size(), kArchiveMaxStationName + 1);
-  std::size_t colon = 0;
-  for (;; ++colon) {
-    if (colon == most) return false;
-    unsigned char c = static_cast<unsigned char>(raw[colon]);
-    if (c == ':') break;
-    if (c <= ' ' || c >= 0x7F) return false;
+  std::size_t colon = most;
+  for (std::size_t at = 0; at < most; at += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, raw.data() + at, 8);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    if (std::uint64_t ends = nameEnds(word)) {
+      colon = at + static_cast<std::size_t>(std::countr_zero(ends)) / 8;
+      break;
+    }
   }
+  if (colon >= most || raw[colon] != ':') return false;
   if (colon == 0 || !(raw.back() > ' ' && raw.back() < 0x7F)) return false;
   std::size_t at = colon + 1;
   while (at < raw.size() && asciiSpace(raw[at])) ++at;
@@ -416,7 +434,8 @@ base::Expected<ArchiveReport> scanArchive(const ArchiveReader& read) {
   auto fail = [&scan] { return base::unexpected("line " + std::to_string(scan->lineNumber) + ": " + kInvalid); };
   // Room for a chunk behind the longest unfinished line, and the parser's padding behind both.
   const std::size_t room = kReadChunk + kArchiveMaxLineBytes + 1;
-  std::unique_ptr<char[]> buffer(new char[room + simdjson::SIMDJSON_PADDING]);
+  // Cleared, as the line splitter and the parser may look a few bytes past a line.
+  std::unique_ptr<char[]> buffer(new char[room + simdjson::SIMDJSON_PADDING]());
   std::size_t held = 0, total = 0;
   for (;;) {
     std::ptrdiff_t got = read(buffer.get() + held, room - held);

@@ -33,6 +33,19 @@ inline std::uint64_t archiveKeyHash(std::int64_t key) {
   return h ^ (h >> 31);
 }
 
+// Equal keys; a name or id of 8 to 16 bytes in two overlapping words instead of a memcmp call.
+inline bool archiveSameKey(std::int64_t a, std::int64_t b) { return a == b; }
+inline bool archiveSameKey(const std::string& a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  if (b.size() < 8 || b.size() > 16) return std::memcmp(a.data(), b.data(), b.size()) == 0;
+  std::uint64_t a0, a1, b0, b1;
+  std::memcpy(&a0, a.data(), 8);
+  std::memcpy(&b0, b.data(), 8);
+  std::memcpy(&a1, a.data() + b.size() - 8, 8);
+  std::memcpy(&b1, b.data() + b.size() - 8, 8);
+  return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+}
+
 // Keys (std::string, looked up by std::string_view, or std::int64_t) to small integers, an
 // index into the caller's own records or a flag.
 template <class Key, class View = Key>
@@ -47,7 +60,7 @@ class ArchiveTable {
     for (std::size_t i = hash & mask_;; i = (i + 1) & mask_) {
       const Slot& slot = slots_[i];
       if (slot.value == kNone) return kNone;
-      if (slot.hash == hash && slot.key == key) return slot.value;
+      if (slot.hash == hash && archiveSameKey(slot.key, key)) return slot.value;
     }
   }
 
@@ -63,7 +76,7 @@ class ArchiveTable {
     const std::uint64_t hash = archiveKeyHash(key);
     if (!slots_.empty())
       for (std::size_t i = hash & mask_; slots_[i].value != kNone; i = (i + 1) & mask_)
-        if (slots_[i].hash == hash && slots_[i].key == key) {
+        if (slots_[i].hash == hash && archiveSameKey(slots_[i].key, key)) {
           slots_[i].value = value;
           return;
         }
@@ -78,7 +91,7 @@ class ArchiveTable {
     std::size_t i = hash & mask_;
     for (;; i = (i + 1) & mask_) {
       if (slots_[i].value == kNone) return kNone;
-      if (slots_[i].hash == hash && slots_[i].key == key) break;
+      if (slots_[i].hash == hash && archiveSameKey(slots_[i].key, key)) break;
     }
     const std::uint32_t value = slots_[i].value;
     // Pull back each later entry of the run that may live in the freed slot.
