@@ -172,8 +172,6 @@ bool decodeArchiveBody(element value, ArchiveBody& out) {
   out.MeterValue.clear();
   return eachMember(value, [&](std::string_view key, element v) {
     if (named(key, "transactionId")) return readOptional(v, out.TransactionId);
-    if (named(key, "meterStart")) return readOptional(v, out.MeterStart);
-    if (named(key, "meterStop")) return readOptional(v, out.MeterStop);
     if (named(key, "connectorId")) return readArchiveInteger(v, out.ConnectorId);
     if (named(key, "timestamp")) return readArchiveText(v, out.Timestamp);
     if (named(key, "reason")) return readArchiveText(v, out.Reason);
@@ -193,6 +191,10 @@ bool decodeArchiveBody(element value, ArchiveBody& out) {
       }
       return true;
     }
+    // After meterValue, the key of every MeterValues request, which would meet the folding
+    // compare with meterStart first.
+    if (named(key, "meterStart")) return readOptional(v, out.MeterStart);
+    if (named(key, "meterStop")) return readOptional(v, out.MeterStop);
     if (named(key, "csChargingProfiles")) {
       if (v.type() == element_type::NULL_VALUE) {
         out.CsChargingProfiles.reset();
