@@ -59,15 +59,47 @@ function drawRows(shown) {
 // setting scrollTop would lay the page out in the middle of a keystroke.
 let scrolled = false;
 
-function centre(button) {
-  const list = $('rows');
-  list.scrollTop = button.offsetTop - (list.clientHeight - button.offsetHeight) / 2;
+// The list's height and a row's as the last layout left them, so that centring a row is
+// arithmetic instead of a layout of the half-drawn page; the scroll itself waits for the frame,
+// where the page is laid out once anyway.
+const sizes = { list: 0, row: 0 };
+let sizeWatch = null;
+let scrollFrame = 0;
+
+function watchSizes(button) {
+  if (sizeWatch === null) {
+    sizeWatch = new ResizeObserver((entries) => {
+      for (const entry of entries) {
+        const height = entry.borderBoxSize[0].blockSize;
+        if (entry.target === $('rows')) sizes.list = height;
+        else if (height > 0) sizes.row = height;
+      }
+    });
+    sizeWatch.observe($('rows'));
+  }
+  if (sizes.row === 0) sizeWatch.observe(button);
+}
+
+function scrollListTo(top) {
+  cancelAnimationFrame(scrollFrame);
+  scrollFrame = requestAnimationFrame(() => {
+    $('rows').scrollTop = top();
+  });
+}
+
+function centre(button, index) {
+  watchSizes(button);
+  if (sizes.row > 0 && sizes.list > 0) {
+    scrollListTo(() => index * sizes.row - (sizes.list - sizes.row) / 2);
+  } else {
+    scrollListTo(() => button.offsetTop - ($('rows').clientHeight - button.offsetHeight) / 2);
+  }
   scrolled = true;
 }
 
 function toTop() {
   if (!scrolled) return;
-  $('rows').scrollTop = 0;
+  scrollListTo(() => 0);
   scrolled = false;
 }
 
@@ -82,7 +114,7 @@ export function page(target, cause = navigated) {
   $('number').textContent = pagerText(view.start, shown.length, total);
   selection.select(target ?? shown[0] ?? null, cause);
   const button = target ? $('l' + target.line) : null;
-  if (button) centre(button);
+  if (button) centre(button, shown.indexOf(target));
   else toTop();
 }
 
