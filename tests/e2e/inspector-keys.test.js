@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { artifactDir, suiteShells } from './harness.js';
-import { chooseFile, listedLines, openInspector, scratchFile, waitNote, waitText, sharedTab } from './inspector-page.js';
+import { chooseFile, listedLines, openInspector, scratchFile, scrollListToEnd, waitNote, waitText, sharedTab } from './inspector-page.js';
 
 const shells = suiteShells();
 
@@ -126,8 +126,9 @@ describe('list from the keyboard', () => {
       await page.keyboard.press(key);
       assert.equal(await page.textContent('#line'), `LINE ${line}　 /　 ${line % 2 ? 'CALL' : 'CALLRESULT'}`, key);
       assert.equal(await focusedId(page), 'l' + line, key + ': focus follows');
-      assert.equal((await listedLines(page))[0], first, key + ': page');
+      assert.equal((await page.textContent('#number')).split('–')[0], String(first), key + ': page');
     }
+    await scrollListToEnd(page);
     await page.click('#l120');
     await page.keyboard.press('ArrowDown');
     assert.equal(await focusedId(page), 'l121');
@@ -166,6 +167,7 @@ describe('list from the keyboard', () => {
       const { showLab } = await import('/inspector/source.js');
       showLab({ station: analyze(text), server: analyze(text), live: false, scenario: 'normal' });
     }, heartbeats());
+    await scrollListToEnd(page);
     await page.$eval('#l118', (row) => row.click());
     await page.click('#play');
     await page.focus('#l120');
