@@ -102,6 +102,16 @@ test('symptom rules: one finding per code with its first line and count', () => 
   ];
   for (const [name, exchanges, expected] of cases) assert.deepEqual(codes(fieldFindings(capture(exchanges), table)), expected, name);
 
+  // A meter value of more series than a chart keeps: the register is read only if its series is
+  // among the first 128.
+  const others = [['Voltage', 'V'], ['Current.Import', 'A'], ['SoC', 'Percent']].flatMap(([measurand, unit]) =>
+    ['L1', 'L2', 'L3', 'N', 'L1-N', 'L2-N', 'L3-N', 'L1-L2', 'L2-L3', 'L3-L1'].flatMap((phase) =>
+      ['Inlet', 'Body', 'Cable', 'EV', 'Outlet'].map((location) => ({ value: '1', measurand, phase, location, unit }))));
+  const crowded = (count) => ['MeterValues', { connectorId: 1, meterValue: [{ timestamp: '2026-11-17T08:40:00Z', sampledValue: [
+    ...others.slice(0, count), { value: '0', measurand: 'Energy.Active.Import.Register' }, { value: '7200', measurand: 'Power.Active.Import', unit: 'W' }] }] }];
+  assert.deepEqual(codes(fieldFindings(capture([crowded(126)]), table)), [['METER-01', '0 kWh · Power.Active.Import > 0', 1]]);
+  assert.deepEqual(codes(fieldFindings(capture([crowded(127)]), table)), [], 'power is the 129th series');
+
   // BOOT-01 is an OCPP 1.6 rule; each of two boots still counts.
   const long = { chargePointSerialNumber: 'S'.repeat(26) };
   assert.deepEqual(codes(fieldFindings(capture([boot16('X', 'Y', long), boot16('X', 'Y', long)]), table)), [['BOOT-01', 'chargePointSerialNumber > 25', 2]]);

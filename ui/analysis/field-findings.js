@@ -2,6 +2,7 @@
 // station's own BootNotification. Identity comes only from vendor, model and firmware texts.
 import { evidence, conflicts } from '../field-data.js';
 import { isObject } from './json-values.js';
+import { energyMeasurand } from './meter-channels.js';
 import { entryReadings } from './meter-series.js';
 
 const maxTextLength = 160;
@@ -78,6 +79,8 @@ function replyStatus(row) {
   return row.kind === 3 && isObject(row.frame[2]) ? row.frame[2].status : undefined;
 }
 
+const outletMeasurands = [energyMeasurand, 'Power.Active.Import'];
+
 // One meter value taken alone: its outlet energy register reads 0 while outlet power flows, each
 // the only reading of its series in that meter value.
 function zeroRegisterWithPower(row) {
@@ -85,8 +88,8 @@ function zeroRegisterWithPower(row) {
   if (!Array.isArray(payload.meterValue)) return false;
   return payload.meterValue.some((entry) => {
     const outlet = { energy: [], power: [] };
-    entryReadings(row, entry, (found) => {
-      if (found.phase === '' && found.location === 'Outlet') outlet[found.channel.key]?.push(found.value);
+    entryReadings(row, entry, outletMeasurands, (found) => {
+      if (found.phase === '' && found.location === 'Outlet') outlet[found.channel.key].push(found.value);
     });
     const [energy, power] = [outlet.energy, outlet.power];
     return energy.length === 1 && energy[0] === 0 && power.length === 1 && power[0] > 0;

@@ -95,22 +95,25 @@ class SeriesTable {
 const sameSeries = (a, b) => a.channel === b.channel && a.phase === b.phase && a.location === b.location;
 
 // The readings of one meter value of a meter-value request taken alone, as `meterSeries` of a
-// row holding only that meter value gathers them: `each(found)` for every reading it keeps.
-// Fewer samples than the series limit cannot reach it, so only a longer list tracks its series.
-export function entryReadings(row, entry, each) {
+// row holding only that meter value gathers them: `each(found)` for every reading of one of
+// `measurands` (names) it keeps. Fewer samples than the series limit cannot reach it, so only a
+// longer list tracks its series, and only then are samples of other measurands read at all.
+export function entryReadings(row, entry, measurands, each) {
   const payload = row.frame[3];
   const samples = isObject(entry) ? entry.sampledValue : undefined;
   if (!Array.isArray(samples) || connectorOf(payload) === undefined) return;
   const modern = row.name === 'TransactionEvent' || present(payload.evseId);
+  const wanted = measurands.map((measurand) => channels.get(measurand));
   const found = { channel: null, phase: '', location: '', value: 0 };
   const seen = samples.length > maxSeries ? [] : null;
   for (const sample of samples) {
+    if (seen === null && !(isObject(sample) && measurands.includes(sample.measurand ?? energyMeasurand))) continue;
     if (!reading(sample, modern, found)) continue;
     if (seen !== null && !seen.some((series) => sameSeries(series, found))) {
       if (seen.length === maxSeries) continue;
       seen.push({ channel: found.channel, phase: found.phase, location: found.location });
     }
-    each(found);
+    if (wanted.includes(found.channel)) each(found);
   }
 }
 
