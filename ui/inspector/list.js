@@ -5,7 +5,7 @@ import {
 } from './rows.js';
 import { isSchemaViolation, schemaFilterText } from './schema-view.js';
 import { navigated, paged, selection } from './selection.js';
-import { $, view } from './view.js';
+import { $, setText, view } from './view.js';
 
 // Each button of the list shows the row it was last drawn with: a page reuses the buttons
 // already there, so a keystroke rewrites texts instead of building the list anew.
@@ -22,10 +22,6 @@ function newButton() {
   }
   button.addEventListener('click', () => selection.select(rowOf.get(button), navigated));
   return button;
-}
-
-function setText(span, text) {
-  if (span.textContent !== text) span.textContent = text;
 }
 
 // The selected row is the list's one tab stop, drawn active wherever its button is built.
@@ -198,7 +194,7 @@ export function page(target, cause = navigated) {
   $('pages').hidden = total <= pageSize;
   $('prev').disabled = view.start === 0;
   $('next').disabled = view.start + pageRows.length >= total;
-  $('number').textContent = pagerText(view.start, pageRows.length, total);
+  setText($('number'), pagerText(view.start, pageRows.length, total));
   selection.select(target ?? pageRows[0] ?? null, cause);
   if (index >= 0) centre($('rows').children[index - built.from], index);
   else toTop();
@@ -212,9 +208,9 @@ export function refresh(target, cause = navigated) {
   $('flags').classList.toggle('active', view.flags);
   $('schemaFilter').classList.toggle('active', view.schemaOnly);
   $('all').classList.toggle('active', !view.flags && !view.schemaOnly);
-  $('all').textContent = tr('Messages　') + view.data.length;
-  $('flags').textContent = tr('⚠　Flagged　') + countFlagged(view.data);
-  $('schemaFilter').textContent = schemaFilterText();
+  setText($('all'), tr('Messages　') + view.data.length);
+  setText($('flags'), tr('⚠　Flagged　') + countFlagged(view.data));
+  setText($('schemaFilter'), schemaFilterText());
   page(target, cause);
 }
 
