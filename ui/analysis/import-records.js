@@ -143,18 +143,37 @@ export function headerKind(line, separator) {
   }
 }
 
-// JSON records (no separator) or a delimited table whose first non-blank
-// line is the header; both become envelope lines on the same line numbers.
-export function importRecords(lines, first, separator) {
-  const output = new Array(lines.length).fill('');
-  const names = separator === null ? null : headerNames(lines[first], separator, first + 1);
-  const file = { fixed: false, station: undefined };
-  for (let i = separator === null ? first : first + 1; i < lines.length; i++) {
-    const line = lines[i];
-    if (isBlank(line)) continue;
-    const number = i + 1;
-    if (line.length > maxLineLength) bad(number);
-    output[i] = names === null ? jsonLine(line, number, file) : envelopeLine(tableRecord(names, line, separator, number), line, number, file);
+// JSON records (no separator) or a delimited table whose first non-blank line is the header,
+// read in the order of their lines: `take` reads the lines that have arrived, `finish` the
+// rest, and both become envelope lines on the same line numbers.
+export class RecordReader {
+  constructor(lines, first, separator) {
+    this.separator = separator;
+    this.names = separator === null ? null : headerNames(lines[first], separator, first + 1);
+    this.output = new Array(separator === null ? first : first + 1).fill('');
+    this.file = { fixed: false, station: undefined };
   }
-  return analyzeLines(output);
+
+  take(lines) {
+    const { output, names, separator, file } = this;
+    for (let i = output.length; i < lines.length; i++) {
+      const line = lines[i];
+      if (isBlank(line)) {
+        output.push('');
+        continue;
+      }
+      const number = i + 1;
+      if (line.length > maxLineLength) bad(number);
+      output.push(names === null ? jsonLine(line, number, file) : envelopeLine(tableRecord(names, line, separator, number), line, number, file));
+    }
+  }
+
+  finish(lines) {
+    this.take(lines);
+    return analyzeLines(this.output);
+  }
+}
+
+export function importRecords(lines, first, separator) {
+  return new RecordReader(lines, first, separator).finish(lines);
 }
