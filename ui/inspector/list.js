@@ -173,8 +173,14 @@ function scrollListTo(top) {
   });
 }
 
+// Where the list scrolls to centre row `index`, as far as the page's height lets it.
+function centredTop(index) {
+  const top = index * sizes.row - (sizes.list - sizes.row) / 2;
+  return Math.max(0, Math.min(top, pageRows.length * sizes.row - sizes.list));
+}
+
 function centre(button, index) {
-  if (measured()) scrollListTo(() => index * sizes.row - (sizes.list - sizes.row) / 2);
+  if (measured()) scrollListTo(() => centredTop(index));
   else scrollListTo(() => button.offsetTop - ($('rows').clientHeight - button.offsetHeight) / 2);
   scrolled = true;
 }
@@ -189,7 +195,7 @@ function toTop() {
 export function page(target, cause = navigated) {
   pageRows = view.filtered.slice(view.start, view.start + pageSize);
   const index = target ? pageRows.indexOf(target) : -1;
-  drawRange(...(index >= 0 ? rangeAround(index) : rangeAt(0)));
+  drawRange(...rangeAt(index >= 0 && measured() ? centredTop(index) : 0));
   const total = view.filtered.length;
   $('pages').hidden = total <= pageSize;
   $('prev').disabled = view.start === 0;
