@@ -113,12 +113,13 @@ function readsAsEnvelope(record) {
 function jsonLine(line, number, file) {
   const record = parseJson(line);
   if (typeof record !== 'object' || record === null || Array.isArray(record)) bad(number);
-  const bound = { ...file };
+  const { fixed, station } = file;
   try {
     return envelopeLine(jsonRecord(record, number), line, number, file);
   } catch (error) {
     if (!(error instanceof CaptureError) || !readsAsEnvelope(record)) throw error;
-    Object.assign(file, bound);
+    file.fixed = fixed;
+    file.station = station;
     if (!writable(record.frame, line)) bad(number);
     // The line is read as it stands, and it is within the line limit already.
     return new ParsedLine(record, () => 0, line);
