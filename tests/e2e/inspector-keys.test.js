@@ -160,6 +160,26 @@ describe('list from the keyboard', () => {
     assert.equal(await page.textContent('#number'), '1–120 / 260');
   });
 
+  test('scrolled away from the focused row, the keys go on from it, and Tab still enters the list', async () => {
+    const { page } = tab;
+    await page.click('#l5');
+    await scrollListToEnd(page);
+    assert.equal(await page.$('#l5'), null, 'only the rows near the screen are built');
+    await page.keyboard.press('ArrowDown');
+    assert.equal(await page.textContent('#line'), 'LINE 6　 /　 CALLRESULT');
+    assert.equal(await focusedId(page), 'l6');
+    await scrollListToEnd(page);
+    await page.focus('#schemaFilter');
+    await page.keyboard.press('Tab');
+    const entered = await page.evaluate(() => {
+      const row = document.activeElement;
+      const list = document.getElementById('rows').getBoundingClientRect();
+      const box = row.getBoundingClientRect();
+      return row.closest('#rows') !== null && row.classList.contains('row') && box.top >= list.top && box.bottom <= list.bottom;
+    });
+    assert.ok(entered, 'Tab lands on a row on screen');
+  });
+
   test('during playback a key that turns the page lets it play on; a move within the page stops it', async () => {
     const { page } = tab;
     await page.evaluate(async (text) => {

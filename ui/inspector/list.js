@@ -43,6 +43,7 @@ function drawRow(button, row) {
 // Whether the list may be scrolled away from its top, kept from its scroll events: reading or
 // setting scrollTop would lay the page out in the middle of a keystroke.
 let scrolled = false;
+let seenTop = 0; // the scroll position its last event gave
 
 // The list's height and a row's as the last layout left them. With them known, only the rows
 // that can be on screen and a margin beyond each edge are built, the height of the page's
@@ -97,39 +98,44 @@ function drawRange(from, to) {
   keepTabStop();
 }
 
-// Scrolling keeps the buttons of rows that stay in range, so focus stays on its row; rows that
-// come into range get new buttons at that end.
+// Scrolling keeps the buttons of rows that stay in range, so focus stays on its row; when the
+// focused row goes out of range, the list itself keeps the focus and its keys go on from the
+// selected row.
 function shiftRange(from, to) {
   const list = $('rows');
+  const focused = list.contains(document.activeElement) && document.activeElement !== list;
   const keepFrom = Math.max(from, built.from);
   const keepTo = Math.min(to, built.to);
   if (keepFrom >= keepTo) {
-    if (list.contains(document.activeElement)) document.activeElement.blur();
     drawRange(from, to);
-    return;
+  } else {
+    for (let i = built.from; i < keepFrom; i++) list.firstElementChild.remove();
+    for (let i = keepTo; i < built.to; i++) list.lastElementChild.remove();
+    const made = (first, last) => {
+      const buttons = [];
+      for (let i = first; i < last; i++) {
+        const button = newButton();
+        drawRow(button, pageRows[i]);
+        buttons.push(button);
+      }
+      return buttons;
+    };
+    list.prepend(...made(from, keepFrom));
+    list.append(...made(keepTo, to));
+    built = { from, to };
+    setSpacers();
+    keepTabStop();
   }
-  for (let i = built.from; i < keepFrom; i++) list.firstElementChild.remove();
-  for (let i = keepTo; i < built.to; i++) list.lastElementChild.remove();
-  const made = (first, last) => {
-    const buttons = [];
-    for (let i = first; i < last; i++) {
-      const button = newButton();
-      drawRow(button, pageRows[i]);
-      buttons.push(button);
-    }
-    return buttons;
-  };
-  list.prepend(...made(from, keepFrom));
-  list.append(...made(keepTo, to));
-  built = { from, to };
-  setSpacers();
-  keepTabStop();
+  if (focused && (keepFrom >= keepTo || !list.contains(document.activeElement))) list.focus({ preventScroll: true });
 }
 
-// With the selected row out of range, the first built row keeps the list reachable by Tab.
+// With the selected row out of range, the first row on screen keeps the list reachable by Tab.
 function keepTabStop() {
   const list = $('rows');
-  if (list.firstElementChild && !list.querySelector('[tabindex="0"]')) list.firstElementChild.tabIndex = 0;
+  if (list.firstElementChild === null || list.querySelector('.row[tabindex="0"]')) return;
+  const onScreen = measured() ? Math.floor(seenTop / sizes.row) - built.from : 0;
+  const button = list.children[Math.min(list.children.length - 1, Math.max(0, onScreen))];
+  button.tabIndex = 0;
 }
 
 // Rows that can be on screen while row `index` is, with the margin.
@@ -149,9 +155,10 @@ function rangeAt(top) {
 // Scroll events come before the frame is painted: rows that scroll into view are built in time.
 function followScroll() {
   const list = $('rows');
-  scrolled = list.scrollTop !== 0;
+  seenTop = list.scrollTop;
+  scrolled = seenTop !== 0;
   if (!measured()) return;
-  const first = Math.floor(list.scrollTop / sizes.row);
+  const first = Math.floor(seenTop / sizes.row);
   const last = Math.min(pageRows.length, first + screenful() + 1);
   if (first >= built.from && last <= built.to) return;
   shiftRange(...rangeAt(list.scrollTop));
@@ -249,7 +256,8 @@ function screenRows() {
 // that holds the new row (a turn, so playback goes on), any other move is the user navigating.
 function listKeys(event) {
   const from = event.target.closest('.row') ?? $('rows').querySelector('.row.active');
-  const index = from ? view.start + built.from + Array.prototype.indexOf.call($('rows').children, from) : view.start;
+  const index = from ? view.start + built.from + Array.prototype.indexOf.call($('rows').children, from)
+    : Math.max(view.start, view.filtered.indexOf(selection.row));
   const next = keyTarget(event.key, index, view.filtered.length, screenRows());
   if (next === null) return;
   event.preventDefault();
@@ -296,6 +304,8 @@ export function bindList() {
     refresh();
   });
   $('rows').addEventListener('keydown', listKeys);
+  // Focusable from code alone: it holds the focus while the focused row is scrolled away.
+  $('rows').tabIndex = -1;
   $('rows').addEventListener('scroll', followScroll);
   sizeWatch.observe($('rows'));
 }
