@@ -161,7 +161,7 @@ function followScroll() {
   const first = Math.floor(seenTop / sizes.row);
   const last = Math.min(pageRows.length, first + screenful() + 1);
   if (first >= built.from && last <= built.to) return;
-  shiftRange(...rangeAt(list.scrollTop));
+  shiftRange(...rangeAt(seenTop));
 }
 
 // The button of a row of the page, built first when the list is elsewhere.
