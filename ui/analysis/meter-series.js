@@ -26,8 +26,9 @@ function reading(sample, modern, found) {
   const measurand = sample.measurand;
   const channel = channels.get(measurand === undefined || measurand === null ? energyMeasurand : measurand);
   if (channel === undefined) return false;
+  // The usual phase and location are told by comparison: a set look-up hashes each sample's text.
   const phase = sample.phase ?? '';
-  if (!phases.has(phase)) return false;
+  if (phase !== '' && !phases.has(phase)) return false;
   let multiplier = 0;
   let unit = sample.unit;
   if (modern) {
@@ -45,7 +46,7 @@ function reading(sample, modern, found) {
   const value = scaled(modern ? raw : Number(raw), multiplier, divisor);
   if (!Number.isFinite(value) || value < 0 || value > maxReading || (channel.key === 'soc' && value > 100)) return false;
   const location = sample.location ?? 'Outlet';
-  if (!locations.has(location)) return false;
+  if (location !== 'Outlet' && !locations.has(location)) return false;
   found.channel = channel;
   found.phase = phase;
   found.location = location;
