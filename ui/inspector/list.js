@@ -58,18 +58,23 @@ const screenful = () => Math.ceil(sizes.list / sizes.row);
 let pageRows = [];
 let built = { from: 0, to: 0 };
 
-const sizeWatch = new ResizeObserver((entries) => {
-  for (const entry of entries) {
-    const height = entry.borderBoxSize[0].blockSize;
-    if (entry.target.id === 'rows') sizes.list = height;
-    else if (height > 0) sizes.row = height;
-  }
-  followScroll();
-});
+let sizeWatch = null; // made when the list is bound
+
+function watchSizes() {
+  sizeWatch = new ResizeObserver((entries) => {
+    for (const entry of entries) {
+      const height = entry.borderBoxSize[0].blockSize;
+      if (entry.target.id === 'rows') sizes.list = height;
+      else if (height > 0) sizes.row = height;
+    }
+    followScroll();
+  });
+  sizeWatch.observe($('rows'));
+}
 
 function watchRowHeight(button) {
-  if (sizes.row === 0) sizeWatch.observe(button);
-  else sizeWatch.unobserve(button);
+  if (sizes.row === 0) sizeWatch?.observe(button);
+  else sizeWatch?.unobserve(button);
 }
 
 function setSpacers() {
@@ -307,5 +312,5 @@ export function bindList() {
   // Focusable from code alone: it holds the focus while the focused row is scrolled away.
   $('rows').tabIndex = -1;
   $('rows').addEventListener('scroll', followScroll);
-  sizeWatch.observe($('rows'));
+  watchSizes();
 }
