@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { artifactDir, suiteShells } from './harness.js';
-import { chooseFile, listedLines, openInspector, scratchFile, waitNote, waitText, sharedTab } from './inspector-page.js';
+import { chooseFile, listedLines, openInspector, scratchFile, scrollListToEnd, waitNote, waitText, sharedTab } from './inspector-page.js';
 
 const shells = suiteShells();
 
@@ -126,8 +126,9 @@ describe('list from the keyboard', () => {
       await page.keyboard.press(key);
       assert.equal(await page.textContent('#line'), `LINE ${line}　 /　 ${line % 2 ? 'CALL' : 'CALLRESULT'}`, key);
       assert.equal(await focusedId(page), 'l' + line, key + ': focus follows');
-      assert.equal((await listedLines(page))[0], first, key + ': page');
+      assert.equal((await page.textContent('#number')).split('–')[0], String(first), key + ': page');
     }
+    await scrollListToEnd(page);
     await page.click('#l120');
     await page.keyboard.press('ArrowDown');
     assert.equal(await focusedId(page), 'l121');
@@ -159,6 +160,26 @@ describe('list from the keyboard', () => {
     assert.equal(await page.textContent('#number'), '1–120 / 260');
   });
 
+  test('scrolled away from the focused row, the keys go on from it, and Tab still enters the list', async () => {
+    const { page } = tab;
+    await page.click('#l5');
+    await scrollListToEnd(page);
+    assert.equal(await page.$('#l5'), null, 'only the rows near the screen are built');
+    await page.keyboard.press('ArrowDown');
+    assert.equal(await page.textContent('#line'), 'LINE 6　 /　 CALLRESULT');
+    assert.equal(await focusedId(page), 'l6');
+    await scrollListToEnd(page);
+    await page.focus('#schemaFilter');
+    await page.keyboard.press('Tab');
+    const entered = await page.evaluate(() => {
+      const row = document.activeElement;
+      const list = document.getElementById('rows').getBoundingClientRect();
+      const box = row.getBoundingClientRect();
+      return row.closest('#rows') !== null && row.classList.contains('row') && box.top >= list.top && box.bottom <= list.bottom;
+    });
+    assert.ok(entered, 'Tab lands on a row on screen');
+  });
+
   test('during playback a key that turns the page lets it play on; a move within the page stops it', async () => {
     const { page } = tab;
     await page.evaluate(async (text) => {
@@ -166,6 +187,7 @@ describe('list from the keyboard', () => {
       const { showLab } = await import('/inspector/source.js');
       showLab({ station: analyze(text), server: analyze(text), live: false, scenario: 'normal' });
     }, heartbeats());
+    await scrollListToEnd(page);
     await page.$eval('#l118', (row) => row.click());
     await page.click('#play');
     await page.focus('#l120');

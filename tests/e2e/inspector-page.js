@@ -51,6 +51,32 @@ export function listedLines(page) {
   return page.$$eval('#rows > button', (buttons) => buttons.map((b) => Number(b.id.slice(1))));
 }
 
+// Every row of the shown page, as scrolling the list through it shows them: the list builds
+// only the rows near what is on screen.
+export function pageLines(page) {
+  return page.evaluate(async () => {
+    const list = document.getElementById('rows');
+    const frames = () => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
+    const start = list.scrollTop;
+    const seen = new Set();
+    for (let top = 0; ; top += list.clientHeight) {
+      list.scrollTop = top;
+      await frames();
+      for (const button of list.children) seen.add(Number(button.id.slice(1)));
+      if (top + list.clientHeight >= list.scrollHeight) break;
+    }
+    list.scrollTop = start;
+    await frames();
+    return [...seen].sort((x, y) => x - y);
+  });
+}
+
+// Scrolls the list to its end, as a user does to reach the page's last rows.
+export async function scrollListToEnd(page) {
+  await page.$eval('#rows', (list) => { list.scrollTop = list.scrollHeight; });
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+}
+
 const scratch = mkdtempSync(join(tmpdir(), 'ohmbrook-inspector-'));
 
 export function scratchFile(name, content) {

@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { artifactDir, root, suiteShells } from './harness.js';
-import { chooseFile, listedLines, openInspector, scratchFile, waitNote, waitText } from './inspector-page.js';
+import { chooseFile, listedLines, openInspector, pageLines, scratchFile, waitNote, waitText } from './inspector-page.js';
 
 const fixtures = join(root, 'tests/fixtures/inspector');
 const shells = suiteShells();
@@ -62,7 +62,7 @@ for (const [mode, address] of Object.entries(modes)) {
       assert.equal(await page.textContent('#loaded'), 'long.jsonl');
       assert.equal(await page.textContent('#number'), '1–120 / 360');
       assert.equal(await page.isDisabled('#prev'), true);
-      assert.equal((await listedLines(page)).length, 120);
+      assert.deepEqual(await pageLines(page), Array.from({ length: 120 }, (_, i) => i + 1));
       assert.equal(await page.textContent('#action'), 'Authorize');
 
       await page.click('#pair');
@@ -92,7 +92,7 @@ for (const [mode, address] of Object.entries(modes)) {
       await page.fill('#search', ' HB-42 ');
       assert.deepEqual(await listedLines(page), [84, 85]);
       await page.fill('#search', 'hb-17');
-      assert.equal((await listedLines(page)).length, 22, 'hb-17 and hb-170 to hb-179');
+      assert.equal((await pageLines(page)).length, 22, 'hb-17 and hb-170 to hb-179');
       assert.equal(await page.textContent('#all'), 'Messages　360');
     });
 
@@ -114,7 +114,7 @@ for (const [mode, address] of Object.entries(modes)) {
       assert.equal(await page.isVisible('#reveal'), false);
       await page.click('#all');
       await page.fill('#search', '');
-      assert.equal((await listedLines(page)).length, 35);
+      assert.equal((await pageLines(page)).length, 35);
     });
 
     test('the raw frame replaces U+202E and hides again on another row', async () => {

@@ -80,6 +80,18 @@ test('symptom rules: one finding per code with its first line and count', () => 
       [['BOOT-01', 'chargePointSerialNumber > 25', 1]]],
     ['zero register with power flowing', [meter('0', '7200'), meter('0', '0'), meter('12', '7200'), meter('0', '3000')],
       [['METER-01', '0 kWh · Power.Active.Import > 0', 2]]],
+    ['a zero register counts only as the one register reading of its meter value at a usable connector', [
+      ['MeterValues', { connectorId: 1, meterValue: [{ timestamp: '2026-11-17T08:40:00Z', sampledValue: [
+        { value: '0', measurand: 'Energy.Active.Import.Register' }, { value: '5', measurand: 'Energy.Active.Import.Register' },
+        { value: '7200', measurand: 'Power.Active.Import', unit: 'W' }] }] }],
+      ['MeterValues', { connectorId: -1, meterValue: [{ timestamp: '2026-11-17T08:40:00Z', sampledValue: [
+        { value: '0', measurand: 'Energy.Active.Import.Register' }, { value: '7200', measurand: 'Power.Active.Import', unit: 'W' }] }] }],
+      ['MeterValues', { connectorId: 1, meterValue: [{ timestamp: '2026-11-17T08:40:00Z', sampledValue: [
+        { value: '0', measurand: 'Energy.Active.Import.Register', phase: 'L1' }, { value: '7200', measurand: 'Power.Active.Import', unit: 'W' }] },
+      { timestamp: '2026-11-17T08:41:00Z', sampledValue: [{ value: '0', measurand: 'Energy.Active.Import.Register', location: 'Inlet' },
+        { value: '7200', measurand: 'Power.Active.Import', unit: 'W' }] }] }],
+      meter('0', '7200')],
+    [['METER-01', '0 kWh · Power.Active.Import > 0', 1]]],
     ['port count: "2" passes, "256" and "two" do not', [config('2'), config('256'), config('two')], [['CONFIG-01', 'NumberOfConnectors', 2]]],
     ['profile refusals keep their codes apart', [['SetChargingProfile', {}, { status: 'Rejected' }], ['SetChargingProfile', {}, ['error']],
       ['SetChargingProfile', {}, { status: 'Rejected' }], ['SetChargingProfile', {}, { status: 'Rejected' }], ['SetChargingProfile', {}, { status: 'Accepted' }]],
@@ -89,6 +101,16 @@ test('symptom rules: one finding per code with its first line and count', () => 
       [['AUTH-01', 'Authorize', 1]]],
   ];
   for (const [name, exchanges, expected] of cases) assert.deepEqual(codes(fieldFindings(capture(exchanges), table)), expected, name);
+
+  // A meter value of more series than a chart keeps: the register is read only if its series is
+  // among the first 128.
+  const others = [['Voltage', 'V'], ['Current.Import', 'A'], ['SoC', 'Percent']].flatMap(([measurand, unit]) =>
+    ['L1', 'L2', 'L3', 'N', 'L1-N', 'L2-N', 'L3-N', 'L1-L2', 'L2-L3', 'L3-L1'].flatMap((phase) =>
+      ['Inlet', 'Body', 'Cable', 'EV', 'Outlet'].map((location) => ({ value: '1', measurand, phase, location, unit }))));
+  const crowded = (count) => ['MeterValues', { connectorId: 1, meterValue: [{ timestamp: '2026-11-17T08:40:00Z', sampledValue: [
+    ...others.slice(0, count), { value: '0', measurand: 'Energy.Active.Import.Register' }, { value: '7200', measurand: 'Power.Active.Import', unit: 'W' }] }] }];
+  assert.deepEqual(codes(fieldFindings(capture([crowded(126)]), table)), [['METER-01', '0 kWh · Power.Active.Import > 0', 1]]);
+  assert.deepEqual(codes(fieldFindings(capture([crowded(127)]), table)), [], 'power is the 129th series');
 
   // BOOT-01 is an OCPP 1.6 rule; each of two boots still counts.
   const long = { chargePointSerialNumber: 'S'.repeat(26) };

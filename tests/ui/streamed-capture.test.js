@@ -2,7 +2,7 @@
 // rows on the same line numbers, and the same refusal with the same line, whatever the chunks.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { readCapture, readLines } from '../../ui/analysis/import.js';
+import { EarlyRecords, readCapture, readLines } from '../../ui/analysis/import.js';
 import { maxLineLength, maxLines } from '../../ui/analysis/limits.js';
 import { captureLines } from '../../ui/analysis/lines.js';
 import { errorMessage } from '../../ui/i18n.js';
@@ -10,6 +10,8 @@ import { decodeCapture, streamCapture } from '../../ui/inspector/capture-file.js
 
 const encode = (text) => new TextEncoder().encode(text);
 const call = (id, action) => JSON.stringify({ ts: '2026-11-17T05:00:00.000Z', from: 'station', frame: [2, id, action, {}] });
+const record = (id, direction, station = 'A') => JSON.stringify({ time: '2026-11-17T05:00:00.000Z', direction, station,
+  message: direction === 'cp' ? [2, id, 'Heartbeat', {}] : [3, id, {}] });
 const reply = (id) => JSON.stringify({ ts: '2026-11-17T05:00:00.200Z', from: 'server', frame: [3, id, {}] });
 
 // A file whose stream hands out `size` bytes at a time, so chunks split CR LF pairs and
@@ -51,6 +53,10 @@ const cases = [
   ['the last allowed line with a line end', encode((call('1', 'Heartbeat') + '\n').repeat(maxLines))],
   ['one line too many', encode((call('1', 'Heartbeat') + '\n').repeat(maxLines) + '\n')],
   ['one line too many without a line end', encode((call('1', 'Heartbeat') + '\n').repeat(maxLines) + ' ')],
+  ['records of another tool, a bad one in the middle', encode(['', record('1', 'cp'), record('2', 'csms'), '{"time": 1}', record('3', 'cp')].join('\n'))],
+  ['records of two stations', encode([record('1', 'cp'), record('2', 'csms', 'B')].join('\n'))],
+  ['bare frames', encode('[2,"1","Heartbeat",{}]\n[3,"1",{}]\n')],
+  ['a table', encode('time,direction,message\n2026-11-17T05:00:00Z,cp,"[2,""1"",""Heartbeat"",{}]"\n')],
 ];
 
 test('a streamed file opens as the whole file does, chunked anywhere', async () => {
@@ -64,6 +70,10 @@ test('a streamed file opens as the whole file does, chunked anywhere', async () 
         lines = await streamCapture(chunkedFile(bytes, size));
         streamed = outcome(() => readLines(lines));
         assert.deepEqual(lines, captureLines(decodeCapture(bytes)), `${reason}: the lines, ${size}-byte chunks`);
+        // Records imported while the pieces arrive end the same.
+        const early = new EarlyRecords();
+        const earlyLines = await streamCapture(chunkedFile(bytes, size), early);
+        assert.deepEqual(outcome(() => readLines(earlyLines, undefined, early)), streamed, `${reason}: read early, ${size}-byte chunks`);
       } catch (error) {
         streamed = outcome(() => { throw error; });
       }

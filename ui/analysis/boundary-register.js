@@ -1,5 +1,5 @@
 import { eventTime } from './instant.js';
-import { isObject, member, present } from './json-values.js';
+import { isObject, present } from './json-values.js';
 import { channels, divisorOf, energyMeasurand, maxReading, scaled, validMultiplier } from './meter-channels.js';
 
 const energy = channels.get(energyMeasurand);
@@ -11,8 +11,9 @@ function legacyReading(value) {
 // A transaction event's register reading in kWh for one sample, or null.
 function sampleReading(sample) {
   const unitOfMeasure = sample.unitOfMeasure;
-  const unit = present(member(unitOfMeasure, 'unit')) ? unitOfMeasure.unit : 'Wh';
-  const multiplier = present(member(unitOfMeasure, 'multiplier')) ? unitOfMeasure.multiplier : 0;
+  const given = isObject(unitOfMeasure);
+  const unit = given && present(unitOfMeasure.unit) ? unitOfMeasure.unit : 'Wh';
+  const multiplier = given && present(unitOfMeasure.multiplier) ? unitOfMeasure.multiplier : 0;
   const divisor = divisorOf(energy, unit);
   if (divisor === undefined || !validMultiplier(multiplier)) return null;
   if (typeof sample.value !== 'number' || !Number.isFinite(sample.value) || sample.value < 0) return null;
@@ -29,7 +30,7 @@ function eventReading(payload, begin) {
   const eventAt = eventTime(payload.timestamp);
   const kept = [];
   for (const entry of Array.isArray(payload.meterValue) ? payload.meterValue : []) {
-    const samples = member(entry, 'sampledValue');
+    const samples = isObject(entry) ? entry.sampledValue : undefined;
     if (!Array.isArray(samples)) continue;
     for (const sample of samples) {
       if (!isObject(sample) || sample.context === opposite) continue;

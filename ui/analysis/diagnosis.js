@@ -23,14 +23,14 @@ export function fingerprint(rows) {
   const requests = calls(rows);
   const some = (test) => requests.some(test);
   const isEvent = (row) => row.name === 'TransactionEvent';
-  const member = (row, name) => {
+  const namesStationOrToken = (row) => {
     const payload = payloadOf(row);
-    return payload !== null && typeof payload === 'object' && Boolean(payload[name]);
+    return payload !== null && typeof payload === 'object' && Boolean(payload.chargingStation || payload.idToken);
   };
   const meterCalls = requests.filter((row) => row.name === 'MeterValues' || isEvent(row)).length;
   return [
     ...issueOrder.map((issue) => (raised.has(issue) ? issueWeight : 0)),
-    some((row) => isEvent(row) || member(row, 'chargingStation') || member(row, 'idToken')) ? 0.6 : 0,
+    some((row) => isEvent(row) || namesStationOrToken(row)) ? 0.6 : 0,
     some((row) => row.name === 'Authorize') ? 0.4 : 0,
     some((row) => row.name === 'StartTransaction' || isEvent(row)) ? 0.6 : 0,
     some((row) => row.name === 'StopTransaction' || (isEvent(row) && payloadOf(row)?.eventType === 'Ended')) ? 0.6 : 0,

@@ -2,7 +2,8 @@
 // station's own BootNotification. Identity comes only from vendor, model and firmware texts.
 import { evidence, conflicts } from '../field-data.js';
 import { isObject } from './json-values.js';
-import { meterSeries } from './meter-series.js';
+import { energyMeasurand } from './meter-channels.js';
+import { entryReadings } from './meter-series.js';
 
 const maxTextLength = 160;
 const controlCharacter = /[\u0000-\u001f\u007f]/;
@@ -68,9 +69,9 @@ function codePoints(text) {
 }
 
 // A reply whose request is paired back to it, and not one of several replies to one id.
-function wellPaired(row, byLine) {
+function wellPaired(row, rowAt) {
   if (row.pair === undefined || row.issues.includes('Ambiguous reply')) return false;
-  const request = byLine.get(row.pair);
+  const request = rowAt(row.pair);
   return request !== undefined && request.kind === 2 && request.pair === row.line;
 }
 
@@ -78,17 +79,20 @@ function replyStatus(row) {
   return row.kind === 3 && isObject(row.frame[2]) ? row.frame[2].status : undefined;
 }
 
-// One meter value taken alone: its outlet energy register reads 0 while outlet power flows.
+const outletMeasurands = [energyMeasurand, 'Power.Active.Import'];
+
+// One meter value taken alone: its outlet energy register reads 0 while outlet power flows, each
+// the only reading of its series in that meter value.
 function zeroRegisterWithPower(row) {
   const payload = row.frame[3];
   if (!Array.isArray(payload.meterValue)) return false;
   return payload.meterValue.some((entry) => {
-    const alone = { ...row, frame: [2, row.id, row.name, { ...payload, meterValue: [entry] }] };
-    const single = (key) => meterSeries([alone]).find((series) => series.key === key && series.phase === '' &&
-      series.location === 'Outlet' && series.values.length === 1);
-    const energy = single('energy');
-    const power = single('power');
-    return energy !== undefined && energy.values[0] === 0 && power !== undefined && power.values[0] > 0;
+    const outlet = { energy: [], power: [] };
+    entryReadings(row, entry, outletMeasurands, (found) => {
+      if (found.phase === '' && found.location === 'Outlet') outlet[found.channel.key].push(found.value);
+    });
+    const [energy, power] = [outlet.energy, outlet.power];
+    return energy.length === 1 && energy[0] === 0 && power.length === 1 && power[0] > 0;
   });
 }
 
@@ -99,70 +103,73 @@ function badPortCount(row) {
     (!/^[0-9]+$/.test(entry.value) || Number(entry.value) > maxPortCount));
 }
 
-// Each rule gives the finding's [id, code, label] for a row, or nothing.
-const symptomRules = [
-  (row, context) => {
-    if (!context.alfen || row.kind !== 2 || row.name !== 'FirmwareStatusNotification' || row.line <= context.bootLine) return null;
+// Each rule gives the finding's [id, code, label] for a row of its action, or nothing.
+const meterRule = (row) => {
+  if (row.kind !== 2 || !zeroRegisterWithPower(row)) return null;
+  return ['METER-01', '0 kWh · Power.Active.Import > 0', 'Compare the register with the next sample.'];
+};
+
+const symptomRules = new Map([
+  ['FirmwareStatusNotification', (row, context) => {
+    if (!context.alfen || row.kind !== 2 || row.line <= context.bootLine) return null;
     const status = row.frame[3].status;
     if (status !== 'DownloadFailed' && status !== 'InstallationFailed') return null;
     return ['FW-ALFEN', status, 'Check OCPP security profile 1+ and Alfen bulletin KA-01669. Fix in 7.4.6.'];
-  },
-  (row) => {
-    if (row.kind !== 2 || row.name !== 'BootNotification') return null;
+  }],
+  ['BootNotification', (row) => {
+    if (row.kind !== 2) return null;
     const payload = row.frame[3];
     if (Object.hasOwn(payload, 'chargingStation') || (row.protocol !== undefined && row.protocol !== 'ocpp1.6')) return null;
     const serial = payload.chargePointSerialNumber;
     if (typeof serial !== 'string' || codePoints(serial) <= serialLimit) return null;
     return ['BOOT-01', 'chargePointSerialNumber > 25', 'Check the OCPP 1.6 field length.'];
-  },
-  (row) => {
-    if (row.kind !== 2 || (row.name !== 'MeterValues' && row.name !== 'TransactionEvent')) return null;
-    if (!zeroRegisterWithPower(row)) return null;
-    return ['METER-01', '0 kWh · Power.Active.Import > 0', 'Compare the register with the next sample.'];
-  },
-  (row, context) => {
-    if (row.kind !== 3 || row.name !== 'GetConfiguration' || !wellPaired(row, context.byLine) || !badPortCount(row)) return null;
+  }],
+  ['MeterValues', meterRule],
+  ['TransactionEvent', meterRule],
+  ['GetConfiguration', (row, context) => {
+    if (row.kind !== 3 || !wellPaired(row, context.rowAt) || !badPortCount(row)) return null;
     return ['CONFIG-01', 'NumberOfConnectors', 'Check the reported port count against the hardware.'];
-  },
-  (row, context) => {
-    if (row.name !== 'SetChargingProfile' || !wellPaired(row, context.byLine)) return null;
+  }],
+  ['SetChargingProfile', (row, context) => {
+    if (!wellPaired(row, context.rowAt)) return null;
     const status = replyStatus(row);
     const outcome = row.kind === 4 ? 'CALLERROR' : status === 'Rejected' || status === 'NotSupported' ? status : null;
     if (outcome === null) return null;
     return ['PROFILE-01', 'SetChargingProfile · ' + outcome, 'Compare the rejected profile with the advertised units and stack levels.'];
-  },
-  (row, context) => {
-    if (row.name !== 'TriggerMessage' || !wellPaired(row, context.byLine)) return null;
+  }],
+  ['TriggerMessage', (row, context) => {
+    if (!wellPaired(row, context.rowAt)) return null;
     const status = replyStatus(row);
     if (row.kind !== 4 && status !== 'Rejected' && status !== 'NotImplemented') return null;
     return ['TRIGGER-01', 'TriggerMessage', 'Check the command response.'];
-  },
-  (row, context) => {
-    if (row.kind !== 3 || row.name !== 'Authorize' || !wellPaired(row, context.byLine) ||
+  }],
+  ['Authorize', (row, context) => {
+    if (row.kind !== 3 || !wellPaired(row, context.rowAt) ||
       !row.issues.includes('Request declined')) return null;
     return ['AUTH-01', 'Authorize', 'Driver authorization was declined. Check token validity and permissions.'];
-  },
-];
+  }],
+]);
 
 // The station's identity, its symptoms (one finding per code, first line and count) and the
 // evidence rows about its vendor and model.
 export function fieldFindings(rows, table = evidence) {
   const station = identity(rows);
+  // Rows by line, made only once a reply rule asks.
+  let byLine = null;
   const context = {
     alfen: station.bootLine !== null && alfenUpdateRule(station.vendor, station.model, station.version),
     bootLine: station.bootLine,
-    byLine: new Map(rows.map((row) => [row.line, row])),
+    rowAt: (line) => (byLine ??= new Map(rows.map((row) => [row.line, row]))).get(line),
   };
   const byCode = new Map();
   for (const row of rows) {
-    for (const rule of symptomRules) {
-      const hit = rule(row, context);
-      if (hit === null) continue;
-      const [id, code, label] = hit;
-      const found = byCode.get(code);
-      if (found) found.count++;
-      else byCode.set(code, { line: row.line, id, code, label, count: 1 });
-    }
+    const rule = symptomRules.get(row.name);
+    const hit = rule === undefined ? null : rule(row, context);
+    if (hit === null) continue;
+    const [id, code, label] = hit;
+    const found = byCode.get(code);
+    if (found) found.count++;
+    else byCode.set(code, { line: row.line, id, code, label, count: 1 });
   }
   return { ...station, findings: [...byCode.values()], references: references(station, table) };
 }

@@ -1,9 +1,11 @@
-import { member } from './json-values.js';
+import { isObject } from './json-values.js';
 
 const maxVersionLength = 64;
 
 function firmwareVersion(payload) {
-  const version = member(member(payload, 'chargingStation'), 'firmwareVersion') ?? member(payload, 'firmwareVersion');
+  if (!isObject(payload)) return null;
+  const station = payload.chargingStation;
+  const version = (isObject(station) ? station.firmwareVersion : undefined) ?? payload.firmwareVersion;
   return typeof version === 'string' && version.trim() !== '' && version.length <= maxVersionLength ? version : null;
 }
 

@@ -113,12 +113,13 @@ function readsAsEnvelope(record) {
 function jsonLine(line, number, file) {
   const record = parseJson(line);
   if (typeof record !== 'object' || record === null || Array.isArray(record)) bad(number);
-  const bound = { ...file };
+  const { fixed, station } = file;
   try {
     return envelopeLine(jsonRecord(record, number), line, number, file);
   } catch (error) {
     if (!(error instanceof CaptureError) || !readsAsEnvelope(record)) throw error;
-    Object.assign(file, bound);
+    file.fixed = fixed;
+    file.station = station;
     if (!writable(record.frame, line)) bad(number);
     // The line is read as it stands, and it is within the line limit already.
     return new ParsedLine(record, () => 0, line);
@@ -143,18 +144,37 @@ export function headerKind(line, separator) {
   }
 }
 
-// JSON records (no separator) or a delimited table whose first non-blank
-// line is the header; both become envelope lines on the same line numbers.
-export function importRecords(lines, first, separator) {
-  const output = new Array(lines.length).fill('');
-  const names = separator === null ? null : headerNames(lines[first], separator, first + 1);
-  const file = { fixed: false, station: undefined };
-  for (let i = separator === null ? first : first + 1; i < lines.length; i++) {
-    const line = lines[i];
-    if (isBlank(line)) continue;
-    const number = i + 1;
-    if (line.length > maxLineLength) bad(number);
-    output[i] = names === null ? jsonLine(line, number, file) : envelopeLine(tableRecord(names, line, separator, number), line, number, file);
+// JSON records (no separator) or a delimited table whose first non-blank line is the header,
+// read in the order of their lines: `take` reads the lines that have arrived, `finish` the
+// rest, and both become envelope lines on the same line numbers.
+export class RecordReader {
+  constructor(lines, first, separator) {
+    this.separator = separator;
+    this.names = separator === null ? null : headerNames(lines[first], separator, first + 1);
+    this.output = new Array(separator === null ? first : first + 1).fill('');
+    this.file = { fixed: false, station: undefined };
   }
-  return analyzeLines(output);
+
+  take(lines) {
+    const { output, names, separator, file } = this;
+    for (let i = output.length; i < lines.length; i++) {
+      const line = lines[i];
+      if (isBlank(line)) {
+        output.push('');
+        continue;
+      }
+      const number = i + 1;
+      if (line.length > maxLineLength) bad(number);
+      output.push(names === null ? jsonLine(line, number, file) : envelopeLine(tableRecord(names, line, separator, number), line, number, file));
+    }
+  }
+
+  finish(lines) {
+    this.take(lines);
+    return analyzeLines(this.output);
+  }
+}
+
+export function importRecords(lines, first, separator) {
+  return new RecordReader(lines, first, separator).finish(lines);
 }

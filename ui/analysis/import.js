@@ -7,7 +7,7 @@ import { importPrefixed, prefixedLine } from './import-lines.js';
 import { everestStart, importEverest } from './import-everest.js';
 import { htmlStart, importEverestHtml } from './import-everest-html.js';
 import { importHomeAssistant, isHomeAssistantLog } from './import-home-assistant.js';
-import { headerKind, importRecords } from './import-records.js';
+import { headerKind, importRecords, RecordReader } from './import-records.js';
 import { tableSeparator } from './fields.js';
 import { lineExcerpt } from './line-excerpt.js';
 
@@ -66,10 +66,12 @@ export function readCapture(text, range) {
   return readLines(captureLines(text), range);
 }
 
-// The same for a capture already split into lines (by `captureLines` or a `LineCollector`).
-export function readLines(allLines, range) {
+// The same for a capture already split into lines (by `captureLines` or a `LineCollector`);
+// `early` is the `EarlyRecords` that read the lines of the whole file as they arrived.
+export function readLines(allLines, range, early) {
   const lines = within(allLines, range);
-  const [layout, read] = chooseLayout(lines, firstContentLine(lines));
+  const [layout, read] = range === undefined && early?.reader ? ['records', () => whole(early.reader.finish(lines))]
+    : chooseLayout(lines, firstContentLine(lines));
   try {
     return { ...read(), layout: layoutNames[layout] };
   } catch (error) {
@@ -78,6 +80,36 @@ export function readLines(allLines, range) {
       if (error.line !== undefined) error.excerpt = lineExcerpt(lines[error.line - 1]);
     }
     throw error;
+  }
+}
+
+// JSON records read while the rest of the file is still arriving, so that reading and importing
+// overlap. `take` is given the lines so far each time more arrive. Once the first line with
+// content shows another layout, or a line is refused, it stops and `readLines` reads the whole
+// file as ever, which gives the same refusal on the same line.
+export class EarlyRecords {
+  constructor() {
+    this.reader = null;
+    this.done = false;
+  }
+
+  take(lines) {
+    if (this.done) return;
+    try {
+      if (this.reader === null) {
+        const first = firstContentLine(lines);
+        if (first === -1) return;
+        if (chooseLayout(lines, first)[0] !== 'records') {
+          this.done = true;
+          return;
+        }
+        this.reader = new RecordReader(lines, first, null);
+      }
+      this.reader.take(lines);
+    } catch {
+      this.reader = null;
+      this.done = true;
+    }
   }
 }
 

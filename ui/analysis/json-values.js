@@ -16,10 +16,6 @@ export function isCount(value) {
   return Number.isSafeInteger(value) && value >= 0;
 }
 
-export function member(value, name) {
-  return isObject(value) ? value[name] : undefined;
-}
-
 export const notJson = Symbol('not JSON');
 
 // JSON.parse that reports failure as `notJson` so callers can name their line.

@@ -1,14 +1,14 @@
 // Measured channels by measurand: key, display unit and the accepted units
 // with the divisor that converts them to the display unit.
 export const channels = new Map([
-  ['SoC', { key: 'soc', unit: '%', units: { Percent: 1, '%': 1 } }],
-  ['Power.Offered', { key: 'offered', unit: 'kW', units: { W: 1000, kW: 1 } }],
-  ['Current.Offered', { key: 'available', unit: 'A', units: { A: 1 } }],
-  ['Power.Active.Import', { key: 'power', unit: 'kW', units: { W: 1000, kW: 1 } }],
-  ['Voltage', { key: 'voltage', unit: 'V', units: { V: 1 } }],
-  ['Current.Export', { key: 'exportCurrent', unit: 'A', units: { A: 1 } }],
-  ['Current.Import', { key: 'current', unit: 'A', units: { A: 1 } }],
-  ['Energy.Active.Import.Register', { key: 'energy', unit: 'kWh', units: { Wh: 1000, kWh: 1 } }],
+  ['SoC', { key: 'soc', unit: '%', units: new Map([['Percent', 1], ['%', 1]]) }],
+  ['Power.Offered', { key: 'offered', unit: 'kW', units: new Map([['W', 1000], ['kW', 1]]) }],
+  ['Current.Offered', { key: 'available', unit: 'A', units: new Map([['A', 1]]) }],
+  ['Power.Active.Import', { key: 'power', unit: 'kW', units: new Map([['W', 1000], ['kW', 1]]) }],
+  ['Voltage', { key: 'voltage', unit: 'V', units: new Map([['V', 1]]) }],
+  ['Current.Export', { key: 'exportCurrent', unit: 'A', units: new Map([['A', 1]]) }],
+  ['Current.Import', { key: 'current', unit: 'A', units: new Map([['A', 1]]) }],
+  ['Energy.Active.Import.Register', { key: 'energy', unit: 'kWh', units: new Map([['Wh', 1000], ['kWh', 1]]) }],
 ]);
 
 export const energyMeasurand = 'Energy.Active.Import.Register';
@@ -17,8 +17,9 @@ export const locations = new Set(['Outlet', 'Inlet', 'Body', 'Cable', 'EV']);
 export const maxReading = 1e12;
 const maxMultiplier = 12;
 
+// A unit that is not text is looked up as its text, as a property name would be.
 export function divisorOf(channel, unit) {
-  return Object.hasOwn(channel.units, unit) ? channel.units[unit] : undefined;
+  return channel.units.get(typeof unit === 'string' ? unit : String(unit));
 }
 
 export function validMultiplier(multiplier) {

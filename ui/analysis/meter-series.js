@@ -1,4 +1,4 @@
-import { isCount, isObject, member, present } from './json-values.js';
+import { isCount, isObject, present } from './json-values.js';
 import { channels, divisorOf, energyMeasurand, locations, maxReading, phases, scaled, validMultiplier } from './meter-channels.js';
 
 const maxSeries = 128;
@@ -6,7 +6,8 @@ const legacyNumber = /^\d+(\.\d+)?$/;
 
 // The connector or EVSE of a meter-value row: undefined when given but unusable.
 function connectorOf(payload) {
-  let connector = member(member(payload, 'evse'), 'id');
+  const evse = payload.evse;
+  let connector = isObject(evse) ? evse.id : undefined;
   if (!present(connector)) connector = payload.evseId;
   if (!present(connector)) connector = payload.connectorId;
   if (!present(connector)) return null;
@@ -25,8 +26,9 @@ function reading(sample, modern, found) {
   const measurand = sample.measurand;
   const channel = channels.get(measurand === undefined || measurand === null ? energyMeasurand : measurand);
   if (channel === undefined) return false;
+  // The usual phase and location are told by comparison: a set look-up hashes each sample's text.
   const phase = sample.phase ?? '';
-  if (!phases.has(phase)) return false;
+  if (phase !== '' && !phases.has(phase)) return false;
   let multiplier = 0;
   let unit = sample.unit;
   if (modern) {
@@ -44,7 +46,7 @@ function reading(sample, modern, found) {
   const value = scaled(modern ? raw : Number(raw), multiplier, divisor);
   if (!Number.isFinite(value) || value < 0 || value > maxReading || (channel.key === 'soc' && value > 100)) return false;
   const location = sample.location ?? 'Outlet';
-  if (!locations.has(location)) return false;
+  if (location !== 'Outlet' && !locations.has(location)) return false;
   found.channel = channel;
   found.phase = phase;
   found.location = location;
@@ -91,6 +93,31 @@ class SeriesTable {
   }
 }
 
+const sameSeries = (a, b) => a.channel === b.channel && a.phase === b.phase && a.location === b.location;
+
+// The readings of one meter value of a meter-value request taken alone, as `meterSeries` of a
+// row holding only that meter value gathers them: `each(found)` for every reading of one of
+// `measurands` (names) it keeps. Fewer samples than the series limit cannot reach it, so only a
+// longer list tracks its series, and only then are samples of other measurands read at all.
+export function entryReadings(row, entry, measurands, each) {
+  const payload = row.frame[3];
+  const samples = isObject(entry) ? entry.sampledValue : undefined;
+  if (!Array.isArray(samples) || connectorOf(payload) === undefined) return;
+  const modern = row.name === 'TransactionEvent' || present(payload.evseId);
+  const wanted = measurands.map((measurand) => channels.get(measurand));
+  const found = { channel: null, phase: '', location: '', value: 0 };
+  const seen = samples.length > maxSeries ? [] : null;
+  for (const sample of samples) {
+    if (seen === null && !(isObject(sample) && measurands.includes(sample.measurand ?? energyMeasurand))) continue;
+    if (!reading(sample, modern, found)) continue;
+    if (seen !== null && !seen.some((series) => sameSeries(series, found))) {
+      if (seen.length === maxSeries) continue;
+      seen.push({ channel: found.channel, phase: found.phase, location: found.location });
+    }
+    if (wanted.includes(found.channel)) each(found);
+  }
+}
+
 // One series per channel, connector, phase and location, in order of first
 // appearance; channels are never summed or mixed.
 export function meterSeries(rows, visit) {
@@ -103,7 +130,7 @@ export function meterSeries(rows, visit) {
     if (!Array.isArray(payload.meterValue) || connector === undefined) continue;
     const modern = row.name === 'TransactionEvent' || present(payload.evseId);
     for (const entry of payload.meterValue) {
-      const samples = member(entry, 'sampledValue');
+      const samples = isObject(entry) ? entry.sampledValue : undefined;
       if (!Array.isArray(samples)) continue;
       for (let position = 0; position < samples.length; position++) {
         const sample = samples[position];

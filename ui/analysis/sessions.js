@@ -1,5 +1,5 @@
 import { eventTime } from './instant.js';
-import { member, present } from './json-values.js';
+import { isObject, present } from './json-values.js';
 import { maxIdLength } from './limits.js';
 import { register } from './boundary-register.js';
 
@@ -13,7 +13,8 @@ function isPositiveInteger(value) {
 function transactionKey(row, reply) {
   const payload = row.frame[3];
   if (row.name === 'TransactionEvent') {
-    const id = member(payload.transactionInfo, 'transactionId');
+    const info = payload.transactionInfo;
+    const id = isObject(info) ? info.transactionId : undefined;
     return typeof id === 'string' && id.length >= 1 && id.length <= maxIdLength ? '2/' + id : null;
   }
   const id = row.name === 'StartTransaction'
@@ -34,12 +35,13 @@ function newSession(row, includeSamples) {
 function noteConnector(session, row, includeSamples) {
   const payload = row.frame[3];
   const event = row.name === 'TransactionEvent';
-  if (includeSamples && event && present(member(payload.evse, 'connectorId'))) {
+  const evse = event && isObject(payload.evse) ? payload.evse : undefined;
+  if (includeSamples && present(evse?.connectorId)) {
     const port = payload.evse.connectorId;
     if (!isPositiveInteger(port) || (session.port !== undefined && session.port !== port)) session.ambiguous = true;
     session.port = port;
   }
-  const connector = event ? member(payload.evse, 'id') : payload.connectorId;
+  const connector = event ? evse?.id : payload.connectorId;
   if (isPositiveInteger(connector)) {
     if (session.connector !== null && session.connector !== connector) session.ambiguous = true;
     session.connector = connector;
@@ -66,7 +68,7 @@ function samplesWithin(samples, from, to) {
     const payload = row.frame[3];
     if (!Array.isArray(payload.meterValue)) continue;
     const meterValue = payload.meterValue.filter((entry) => {
-      const at = eventTime(member(entry, 'timestamp'));
+      const at = eventTime(isObject(entry) ? entry.timestamp : undefined);
       return at !== null && at >= from && at <= to;
     });
     const frame = row.frame.slice();

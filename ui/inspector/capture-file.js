@@ -18,12 +18,16 @@ export function decodeCapture(bytes) {
 }
 
 // The file read, decoded and split into lines as it comes in, by the rules of `decodeCapture`
-// and `captureLines`: the same refusals, and the same lines for `readLines`.
-export async function streamCapture(file) {
+// and `captureLines`: the same refusals, and the same lines for `readLines`. `early` (an
+// `EarlyRecords`) is handed the lines so far after each piece.
+export async function streamCapture(file, early) {
   const collector = new LineCollector();
   const reader = file.stream().pipeThrough(new TextDecoderStream('utf-8', { fatal: true })).getReader();
   try {
-    for (let read = await reader.read(); !read.done; read = await reader.read()) collector.push(read.value);
+    for (let read = await reader.read(); !read.done; read = await reader.read()) {
+      collector.push(read.value);
+      early?.take(collector.lines);
+    }
   } catch (error) {
     reader.cancel().catch(() => {});
     throw error;

@@ -4,30 +4,33 @@ import { tr } from '../i18n.js';
 import { actionText, frameFacts, lineText, rawFrameText, whyText } from './frame-text.js';
 import { clearFilters, refresh } from './list.js';
 import { navigated, selection } from './selection.js';
-import { $, view } from './view.js';
+import { $, setText, view } from './view.js';
 
 function showFrame() {
   const row = selection.row;
   $('rawNote').hidden = view.reveal;
   $('json').hidden = !view.reveal;
-  $('json').textContent = view.reveal && row ? rawFrameText(row.frame, tr) : '';
-  $('reveal').textContent = view.reveal ? tr('Hide raw') : tr('Show raw');
+  setText($('json'), view.reveal && row ? rawFrameText(row.frame, tr) : '');
+  setText($('reveal'), view.reveal ? tr('Hide raw') : tr('Show raw'));
   $('pin').setAttribute('aria-pressed', String(view.pinned));
   const pinLabel = view.pinned ? tr('Unpin raw frame') : tr('Keep raw frame open');
   $('pin').title = pinLabel;
   $('pin').setAttribute('aria-label', pinLabel);
 }
 
+// The facts' terms and values are rewritten in place while their number stays: a keystroke
+// that selects a row of the same kind rebuilds nothing.
 function showFacts(row) {
-  const entries = frameFacts(row, tr).flatMap(([label, value]) => {
-    const term = document.createElement('dt');
-    term.textContent = label;
-    const detail = document.createElement('dd');
-    detail.textContent = value;
-    return [term, detail];
+  const facts = frameFacts(row, tr);
+  const list = $('facts');
+  if (list.children.length !== facts.length * 2) {
+    list.replaceChildren(...facts.flatMap(() => [document.createElement('dt'), document.createElement('dd')]));
+  }
+  facts.forEach(([label, value], i) => {
+    setText(list.children[2 * i], label);
+    setText(list.children[2 * i + 1], value);
   });
-  $('facts').replaceChildren(...entries);
-  $('facts').hidden = !row;
+  list.hidden = !row;
 }
 
 // Every selection, the same row again included, starts with the raw frame hidden, unless the
@@ -35,12 +38,12 @@ function showFacts(row) {
 function inspect({ row, selected }) {
   if (!selected) return;
   view.reveal = view.pinned;
-  $('line').textContent = lineText(row, tr);
+  setText($('line'), lineText(row, tr));
   showFacts(row);
-  $('action').textContent = actionText(row, tr);
-  $('why').textContent = whyText(row, tr, chargeCodes(row));
+  setText($('action'), actionText(row, tr));
+  setText($('why'), whyText(row, tr, chargeCodes(row)));
   $('pair').hidden = !row || row.pair === undefined;
-  $('pair').textContent = row && row.pair !== undefined ? tr('Go to line ') + row.pair : '';
+  setText($('pair'), row && row.pair !== undefined ? tr('Go to line ') + row.pair : '');
   $('rawFrame').hidden = !row;
   showFrame();
 }

@@ -1,6 +1,6 @@
 // Opening and closing a local capture file.
 import { archive } from '../analysis/archive-state.js';
-import { readLines } from '../analysis/import.js';
+import { EarlyRecords, readLines } from '../analysis/import.js';
 import { errorMessage, tr } from '../i18n.js';
 import { sizeMessage, sizeRoute, streamCapture } from './capture-file.js';
 import { note } from './dialog.js';
@@ -25,9 +25,10 @@ export async function openFile(file) {
       return;
     }
     if (route === 'refuse') throw new Error(sizeMessage);
-    const lines = await streamCapture(file);
+    const early = new EarlyRecords();
+    const lines = await streamCapture(file, early);
     if (ticket !== opening) return;
-    openLines(lines, file.name);
+    openLines(lines, file.name, undefined, early);
   } catch (error) {
     if (ticket === opening) note(tr('Could not open capture'), errorMessage(error));
   }
@@ -35,10 +36,10 @@ export async function openFile(file) {
 
 // The file, or only the lines of `range` ({ first, last }) with their numbers kept. A file
 // that holds several connections is refused with an offer to open each one on its own.
-function openLines(lines, name, range) {
+function openLines(lines, name, range, early) {
   let read;
   try {
-    read = readLines(lines, range);
+    read = readLines(lines, range, early);
   } catch (error) {
     note(tr('Could not open capture'), errorMessage(error));
     if (Array.isArray(error?.connections)) offerConnections(lines, name, error.connections);

@@ -1,6 +1,11 @@
 // The inspector's state for the life of the page, and the element look-up.
 export const $ = (id) => document.getElementById(id);
 
+// A text written only when it changes: writing the same text again still lays the page out anew.
+export function setText(element, text) {
+  if (element.textContent !== text) element.textContent = text;
+}
+
 export const view = {
   data: [], // rows of the current capture
   index: null, // row → its index in data, built when first asked
