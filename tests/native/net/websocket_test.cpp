@@ -375,6 +375,42 @@ TEST_F(Tls, EchoesOverWssWhenTheRootIsTrusted) {
   EXPECT_EQ(reply->payload, "hello");
 }
 
+// Each of the four client streams: a lenient one reads text that is not UTF-8 and keeps the kind
+// of the message after it; a strict one fails the read.
+TEST_F(Tls, DialledTextThatIsNotUtf8OverEveryClientStream) {
+  TestServer plain(echo);
+  TestServer secure(echo, tlsOptions());
+  for (const TestServer* server : {&plain, &secure}) {
+    for (bool lenient : {true, false}) {
+      bool wss = server == &secure;
+      SCOPED_TRACE(std::string(wss ? "wss" : "ws") + (lenient ? " lenient" : " strict"));
+      DialOptions options;
+      options.url = server->url(wss ? "wss" : "ws", "/");
+      options.deadline = soon();
+      options.subprotocol = "ocpp1.6";
+      if (wss) options.tls = trusting(ca);
+      options.lenientText = lenient;
+      auto dialed = dial(background(), options);
+      ASSERT_TRUE(dialed) << dialed.error().text;
+      WebSocket& socket = **dialed;
+      ASSERT_FALSE(socket.write(background(), soon(), "Z\xE4hler"));
+      ASSERT_FALSE(socket.write(background(), soon(), "\x01\x02", MessageKind::binary));
+      auto first = socket.read(background(), soon());
+      if (!lenient) {
+        EXPECT_FALSE(first) << "a strict client read " << first->payload;
+        continue;
+      }
+      ASSERT_TRUE(first) << first.error().text;
+      EXPECT_EQ(first->kind, MessageKind::text);
+      EXPECT_EQ(first->payload, "Z\xE4hler");
+      auto second = socket.read(background(), soon());
+      ASSERT_TRUE(second) << second.error().text;
+      EXPECT_EQ(second->kind, MessageKind::binary);
+      EXPECT_EQ(second->payload, "\x01\x02");
+    }
+  }
+}
+
 TEST_F(Tls, UntrustedServerAndHandshakeLog) {
   std::promise<std::string> logged;
   auto options = tlsOptions();
