@@ -11,6 +11,8 @@ import { checkTransactionEvents } from './transaction-events.js';
 export function analyzeLines(lines, directions) {
   const state = { envelope: undefined, protocol: undefined };
   const rows = [];
+  // The transaction events are checked after the pairing: their findings come last.
+  const events = [];
   const pairing = new Pairing(rows, lines.length);
   for (let i = 0; i < lines.length; i++) {
     const line = lines[i];
@@ -23,10 +25,11 @@ export function analyzeLines(lines, directions) {
     }
     pairing.add(row, rows.length);
     rows.push(row);
+    if (row.kind === 2 && row.name === 'TransactionEvent') events.push(row);
   }
   pairing.finish();
   if (rows.length === 0) fail(noMessagesMessage);
-  pairing.annotate(checkTransactionEvents(rows));
+  checkTransactionEvents(events);
   return rows;
 }
 
