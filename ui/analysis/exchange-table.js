@@ -3,14 +3,14 @@
 // entry per exchange was a large part of what it allocated. Open addressing with linear
 // probing over pairs of words, the key's direction with the position and the key's hash, side
 // by side so that a probe touches one cache line and reads a row (for its id) only when both
-// match; a removed key leaves a marker that a later key may take. Every row puts at most one
-// new key, so sizing the table at twice the rows keeps it at most half full and every probe
-// ends at an empty slot.
+// match. A removed key's followers shift back into its place, so no marker is left behind and
+// a table that holds few keys at a time stays small and in the cache however many pass
+// through it. It doubles when half full.
 const empty = 0;
-const removed = -1;
 // Positions stay below the line limit, far under 2^24.
 const sideShift = 24;
 const positionMask = (1 << sideShift) - 1;
+const initialSize = 64;
 
 // FNV-1a over the UTF-16 units, with the direction mixed in first.
 function hash(side, id) {
@@ -21,14 +21,13 @@ function hash(side, id) {
 
 export class ExchangeTable {
   // `rows` are the rows the positions point at, whose `id` is the key's id; `side` is the
-  // key's direction as a small number; `capacity` bounds the positions that will ever be put.
-  constructor(rows, capacity) {
-    let size = 16;
-    while (size < capacity * 2) size *= 2;
+  // key's direction as a small number.
+  constructor(rows) {
     this.rows = rows;
-    this.mask = size - 1;
+    this.count = 0;
+    this.mask = initialSize - 1;
     // Per slot: side << 24 | position + 1 (so that 0 stays empty), then the hash.
-    this.slots = new Int32Array(size * 2);
+    this.slots = new Int32Array(initialSize * 2);
     // Each row asks about its own key several times in a row: its hash is kept.
     this.lastSide = -1;
     this.lastId = '';
@@ -50,7 +49,7 @@ export class ExchangeTable {
     for (let i = h & mask; ; i = (i + 1) & mask) {
       const entry = slots[2 * i];
       if (entry === empty) return -1 - i;
-      if (entry !== removed && slots[2 * i + 1] === h && entry >>> sideShift === side && rows[(entry & positionMask) - 1].id === id) return i;
+      if (slots[2 * i + 1] === h && entry >>> sideShift === side && rows[(entry & positionMask) - 1].id === id) return i;
     }
   }
 
@@ -63,30 +62,63 @@ export class ExchangeTable {
   // Keeps `position` for the key; returns the position it replaces, or -1.
   put(side, id, position) {
     const h = this.#hash(side, id);
-    const { slots, mask } = this;
     const entry = (side << sideShift) | (position + 1);
     let slot = this.#find(h, side, id);
     if (slot >= 0) {
-      const earlier = (slots[2 * slot] & positionMask) - 1;
-      slots[2 * slot] = entry;
+      const earlier = (this.slots[2 * slot] & positionMask) - 1;
+      this.slots[2 * slot] = entry;
       return earlier;
     }
-    // A new key takes the first removed slot on its probe path, else the empty slot found.
-    const free = -1 - slot;
-    slot = free;
-    for (let i = h & mask; i !== free; i = (i + 1) & mask) {
-      if (slots[2 * i] === removed) {
-        slot = i;
-        break;
-      }
+    if (2 * (this.count + 1) > this.mask + 1) {
+      this.#grow();
+      slot = this.#find(h, side, id);
     }
-    slots[2 * slot] = entry;
-    slots[2 * slot + 1] = h;
+    slot = -1 - slot;
+    this.slots[2 * slot] = entry;
+    this.slots[2 * slot + 1] = h;
+    this.count++;
     return -1;
   }
 
-  delete(side, id) {
-    const slot = this.#find(this.#hash(side, id), side, id);
-    if (slot >= 0) this.slots[2 * slot] = removed;
+  // Removes the key and returns the position it kept, or -1.
+  take(side, id) {
+    const { slots, mask } = this;
+    let hole = this.#find(this.#hash(side, id), side, id);
+    if (hole < 0) return -1;
+    const position = (slots[2 * hole] & positionMask) - 1;
+    // Every later key of the run whose probe starts at or before the hole moves into it.
+    for (let i = (hole + 1) & mask; slots[2 * i] !== empty; i = (i + 1) & mask) {
+      const home = slots[2 * i + 1] & mask;
+      if (((i - home) & mask) >= ((i - hole) & mask)) {
+        slots[2 * hole] = slots[2 * i];
+        slots[2 * hole + 1] = slots[2 * i + 1];
+        hole = i;
+      }
+    }
+    slots[2 * hole] = empty;
+    this.count--;
+    return position;
+  }
+
+  // Calls `visit(position)` for every key kept.
+  forEach(visit) {
+    const { slots } = this;
+    for (let i = 0; i < slots.length; i += 2) if (slots[i] !== empty) visit((slots[i] & positionMask) - 1);
+  }
+
+  #grow() {
+    const old = this.slots;
+    const size = 2 * (this.mask + 1);
+    const slots = new Int32Array(size * 2);
+    const mask = size - 1;
+    for (let i = 0; i < old.length; i += 2) {
+      if (old[i] === empty) continue;
+      let j = old[i + 1] & mask;
+      while (slots[2 * j] !== empty) j = (j + 1) & mask;
+      slots[2 * j] = old[i];
+      slots[2 * j + 1] = old[i + 1];
+    }
+    this.slots = slots;
+    this.mask = mask;
   }
 }

@@ -17,79 +17,86 @@ function requesterSide(row) {
 // One pass over the rows in line order, keyed by requester direction and
 // message id. A key is either pending (the latest CALL still waiting) or
 // answered (the CALLRESULT that an OCPP 2.1 CALLRESULTERROR may still refer
-// to), never both: a CALL drops the answer, a reply replaces the CALL. So one
-// table holds both, told apart by the row's kind.
+// to), never both: a CALL drops the answer, a reply replaces the CALL.
+//
+// The pending CALLs are few at any time, so their table stays small. Answers
+// matter only to a CALLRESULTERROR: their table is built when the first one
+// arrives, from the rows before it, and kept from then on.
 //
 // A pair is given as soon as the reply is read, while both rows are fresh in
-// the cache, and each position gets its pair at most once: a CALL's entry
-// leaves the table when it is answered. What else is known of a position
-// waits in typed arrays (the CALLs still waiting, the CALLs that repeat an
-// id), so no pass goes back over rows it has no finding for.
+// the cache, and each position gets its pair at most once: a CALL leaves the
+// pending table when it is answered.
 export class Pairing {
   constructor(rows, capacity) {
     this.rows = rows;
-    this.open = new ExchangeTable(rows, capacity);
-    this.waiting = new Uint8Array(capacity);
+    this.pending = new ExchangeTable(rows);
+    this.answered = null;
+    // The CALLs that repeat the id of a CALL still waiting, by position.
     this.repeated = new Uint8Array(capacity);
   }
 
-  // `at` is the row's position in `rows`.
+  // `at` is the row's position in `rows`, which holds the rows before it.
   add(row, at) {
     if (row.kind === 6) return;
     const side = requesterSide(row);
-    if (row.kind === 5) this.#resultError(row, at, side);
+    if (row.kind === 5) this.#resultError(row, side);
     else if (row.kind === 2) this.#call(row, at, side);
     else this.#reply(row, at, side);
   }
 
   // Every request still waiting at the end has no reply in this capture.
   finish() {
-    const { rows, waiting } = this;
-    for (let i = 0; i < rows.length; i++) if (waiting[i] !== 0) flag(rows[i], 'No reply in capture');
+    this.pending.forEach((at) => flag(this.rows[at], 'No reply in capture'));
   }
 
-  #resultError(row, at, side) {
+  // The answers the rows before the first CALLRESULTERROR left, as the pass
+  // would have kept them: a paired CALLRESULT answers its key, a CALL drops it.
+  #answers() {
+    const answered = new ExchangeTable(this.rows);
+    const { rows } = this;
+    for (let i = 0; i < rows.length; i++) {
+      const row = rows[i];
+      if (row.kind === 2) answered.take(requesterSide(row), row.id);
+      else if (row.kind === 3 && row.pair !== undefined) answered.put(requesterSide(row), row.id, i);
+    }
+    return answered;
+  }
+
+  #resultError(row, side) {
     flag(row, 'Protocol error');
-    const resultAt = this.open.get(side, row.id);
-    const result = resultAt < 0 ? undefined : this.rows[resultAt];
-    if (result === undefined || result.kind !== 3) {
+    if (this.answered === null) this.answered = this.#answers();
+    const resultAt = this.answered.take(side, row.id);
+    if (resultAt < 0) {
       flag(row, 'No request in capture');
       return;
     }
+    const result = this.rows[resultAt];
     row.name = result.name;
     row.pair = result.line;
-    this.open.delete(side, row.id);
   }
 
   #call(row, at, side) {
-    const earlierAt = this.open.put(side, row.id, at);
+    if (this.answered !== null) this.answered.take(side, row.id);
+    const earlierAt = this.pending.put(side, row.id, at);
     if (earlierAt >= 0) {
-      const earlier = this.rows[earlierAt];
-      if (earlier.kind === 2) {
-        flag(row, 'Duplicate request ID');
-        flag(earlier, 'Ambiguous reply');
-        this.repeated[at] = 1;
-        this.waiting[earlierAt] = 0;
-      }
+      flag(row, 'Duplicate request ID');
+      flag(this.rows[earlierAt], 'Ambiguous reply');
+      this.repeated[at] = 1;
     }
-    this.waiting[at] = 1;
     if (row.name === 'StatusNotification' && stationFault(row.frame[3])) flag(row, 'Station fault');
   }
 
   #reply(row, at, side) {
-    const requestAt = this.open.get(side, row.id);
-    const request = requestAt < 0 ? undefined : this.rows[requestAt];
-    if (request === undefined || request.kind !== 2) {
+    const requestAt = this.pending.take(side, row.id);
+    if (requestAt < 0) {
       flag(row, 'No request in capture');
     } else {
+      const request = this.rows[requestAt];
       row.name = request.name;
-      this.waiting[requestAt] = 0;
       if (this.repeated[requestAt] !== 0) {
-        this.open.delete(side, row.id);
         flag(row, 'Ambiguous reply');
       } else {
-        if (row.kind === 3) this.open.put(side, row.id, at);
-        else this.open.delete(side, row.id);
+        if (row.kind === 3 && this.answered !== null) this.answered.put(side, row.id, at);
         request.pair = row.line;
         row.pair = request.line;
         if (row.at !== null && request.at !== null) {
