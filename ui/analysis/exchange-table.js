@@ -12,9 +12,11 @@ const sideShift = 24;
 const positionMask = (1 << sideShift) - 1;
 const initialSize = 64;
 
-// FNV-1a over the UTF-16 units, with the direction mixed in first.
-function hash(side, id) {
-  let h = Math.imul(0x811c9dc5 ^ side, 0x01000193);
+// FNV-1a over the UTF-16 units, from a start drawn per table and the direction: ids come
+// from outside, and a fixed hash would let a capture of colliding ids make every probe walk
+// the whole table. Rows never depend on where a key sits.
+function hash(seed, side, id) {
+  let h = Math.imul(seed ^ side, 0x01000193);
   for (let i = 0; i < id.length; i++) h = Math.imul(h ^ id.charCodeAt(i), 0x01000193);
   return h;
 }
@@ -24,6 +26,7 @@ export class ExchangeTable {
   // key's direction as a small number.
   constructor(rows) {
     this.rows = rows;
+    this.seed = (Math.random() * 0x100000000) | 0;
     this.count = 0;
     this.mask = initialSize - 1;
     // Per slot: side << 24 | position + 1 (so that 0 stays empty), then the hash.
@@ -38,7 +41,7 @@ export class ExchangeTable {
     if (side !== this.lastSide || id !== this.lastId) {
       this.lastSide = side;
       this.lastId = id;
-      this.lastHash = hash(side, id);
+      this.lastHash = hash(this.seed, side, id);
     }
     return this.lastHash;
   }
