@@ -21,20 +21,35 @@ function hash(seed, side, id) {
   return h;
 }
 
+// Nothing left to point at, between captures.
+const released = [];
+
 export class ExchangeTable {
-  // `rows` are the rows the positions point at, whose `id` is the key's id; `side` is the
-  // key's direction as a small number.
-  constructor(rows) {
+  constructor(rows = released) {
+    this.slots = new Int32Array(initialSize * 2);
+    this.reset(rows);
+  }
+
+  // Empties the table for `rows`, the rows the positions point at, whose `id` is the key's
+  // id; `side` is the key's direction as a small number. A table that grew large is let go.
+  reset(rows) {
     this.rows = rows;
     this.seed = (Math.random() * 0x100000000) | 0;
     this.count = 0;
     this.mask = initialSize - 1;
     // Per slot: side << 24 | position + 1 (so that 0 stays empty), then the hash.
-    this.slots = new Int32Array(initialSize * 2);
+    if (this.slots.length > initialSize * 2) this.slots = new Int32Array(initialSize * 2);
+    else this.slots.fill(0);
     // Each row asks about its own key several times in a row: its hash is kept.
     this.lastSide = -1;
     this.lastId = '';
     this.lastHash = 0;
+  }
+
+  // Lets the rows go; the table is reset before its next use.
+  release() {
+    this.rows = released;
+    this.lastId = '';
   }
 
   #hash(side, id) {

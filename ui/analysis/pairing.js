@@ -3,6 +3,7 @@ import { ExchangeTable } from './exchange-table.js';
 import { flag } from './row-issues.js';
 
 const slowReplyMs = 5000;
+const released = [];
 
 const station = 0;
 const server = 1;
@@ -26,13 +27,35 @@ function requesterSide(row) {
 // A pair is given as soon as the reply is read, while both rows are fresh in
 // the cache, and each position gets its pair at most once: a CALL leaves the
 // pending table when it is answered.
+//
+// One pairing serves one capture after another (`begin`, then `end`): compiled
+// code checks the shapes of the pairing and its tables, and a shape lives only
+// while some object has it, so a pairing made per capture lost them at every
+// full collection and the walk was compiled again for each capture.
 export class Pairing {
-  constructor(rows, capacity) {
-    this.rows = rows;
-    this.pending = new ExchangeTable(rows);
+  constructor() {
+    this.rows = released;
+    this.pending = new ExchangeTable();
     this.answered = null;
     // The CALLs that repeat the id of a CALL still waiting, by position.
-    this.repeated = new Uint8Array(capacity);
+    this.repeated = new Uint8Array(0);
+  }
+
+  // Starts on `rows`, empty, for at most `capacity` rows.
+  begin(rows, capacity) {
+    if (this.rows !== released) throw new Error('The pairing is still in use.');
+    this.rows = rows;
+    this.pending.reset(rows);
+    this.answered = null;
+    if (this.repeated.length < capacity) this.repeated = new Uint8Array(capacity);
+    else this.repeated.fill(0, 0, capacity);
+  }
+
+  // Lets the capture go, also when its analysis failed.
+  end() {
+    this.rows = released;
+    this.pending.release();
+    this.answered = null;
   }
 
   // `at` is the row's position in `rows`, which holds the rows before it.
