@@ -233,6 +233,12 @@ test('transaction-event sequences: gaps between sorted numbers, repeats, unusabl
   assert.deepEqual(rows.map((row) => row.event), ['Started · #0', 'Updated · #9']);
 });
 
+test('a capture refused halfway leaves the next analysis unaffected', () => {
+  assert.throws(() => analyze('[2,"1","Heartbeat",{}]\n[2,"2","Heartbeat",{}]\nnot json'), lineFailure(3));
+  const rows = analyze('[2,"1","Heartbeat",{}]\n[3,"1",{}]');
+  assert.deepEqual(rows.map((row) => [row.pair, row.issues]), [[2, []], [1, []]]);
+});
+
 test('analysis is repeatable on the same text', () => {
   const text = timed([[0, 'station', [2, '1', 'Heartbeat', {}]], [6000, 'server', [3, '1', {}]]]);
   assert.deepEqual(analyze(text), analyze(text));
