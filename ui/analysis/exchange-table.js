@@ -10,6 +10,7 @@ const empty = 0;
 // Positions stay below the line limit, far under 2^24.
 const sideShift = 24;
 const positionMask = (1 << sideShift) - 1;
+export const maxPositions = positionMask;
 const initialSize = 64;
 
 // FNV-1a over the UTF-16 units, from a start drawn per table and the direction: ids come

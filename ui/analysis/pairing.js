@@ -1,5 +1,5 @@
 import { declined, stationFault } from './payload-findings.js';
-import { ExchangeTable } from './exchange-table.js';
+import { ExchangeTable, maxPositions } from './exchange-table.js';
 import { flag } from './row-issues.js';
 
 const slowReplyMs = 5000;
@@ -44,6 +44,7 @@ export class Pairing {
   // Starts on `rows`, empty, for at most `capacity` rows.
   begin(rows, capacity) {
     if (this.rows !== released) throw new Error('The pairing is still in use.');
+    if (capacity > maxPositions) throw new RangeError('Too many rows to pair.');
     this.rows = rows;
     this.pending.reset(rows);
     this.answered = null;
