@@ -149,6 +149,33 @@ test('an OCPP 2.1 CALLRESULTERROR answers the CALLRESULT of its own request once
   assert.throws(() => analyze(timed(frames.map(([t, from, frame]) => [t, from, frame, { ocpp: 'ocpp2.0.1' }]))), lineFailure(3));
 });
 
+test('a CALLRESULTERROR finds only the answer its key still holds', () => {
+  const error = (id) => [5, id, 'FormatViolation', 'x', {}];
+  const lines = (frames) => frames.map((frame) => JSON.stringify(frame)).join('\n');
+  const cases = [
+    // [why, frames, [name, pair, issues] per row]
+    ['a later CALL with the id drops the answer', [[2, '5', 'BootNotification', {}], [3, '5', {}], [2, '5', 'Heartbeat', {}], error('5')],
+      [['BootNotification', 2, []], ['BootNotification', 1, []], ['Heartbeat', null, ['No reply in capture']], ['Unmatched', null, ['Protocol error', 'No request in capture']]]],
+    ['answers from before the first error are all kept', [[2, 'a', 'Reset', {}], [3, 'a', {}], [2, 'b', 'Heartbeat', {}], [3, 'b', {}], error('a'), error('b')],
+      [['Reset', 2, []], ['Reset', 1, []], ['Heartbeat', 4, []], ['Heartbeat', 3, []], ['Reset', 2, ['Protocol error']], ['Heartbeat', 4, ['Protocol error']]]],
+    ['answers after the first error are kept as they come', [error('z'), [2, 'c', 'Heartbeat', {}], [3, 'c', {}], error('c'), [2, 'c', 'Heartbeat', {}], error('c')],
+      [['Unmatched', null, ['Protocol error', 'No request in capture']], ['Heartbeat', 3, []], ['Heartbeat', 2, []], ['Heartbeat', 3, ['Protocol error']],
+        ['Heartbeat', null, ['No reply in capture']], ['Unmatched', null, ['Protocol error', 'No request in capture']]]],
+    ['a CALLERROR leaves no answer', [[2, '7', 'Reset', {}], [4, '7', 'NotSupported', '', {}], error('7')],
+      [['Reset', 2, []], ['Reset', 1, ['Protocol error']], ['Unmatched', null, ['Protocol error', 'No request in capture']]]],
+    ['an ambiguous reply leaves no answer', [[2, '8', 'Reset', {}], [2, '8', 'Reset', {}], [3, '8', {}], error('8')],
+      [['Reset', null, ['Ambiguous reply']], ['Reset', null, ['Duplicate request ID']], ['Reset', null, ['Ambiguous reply']], ['Unmatched', null, ['Protocol error', 'No request in capture']]]],
+  ];
+  for (const [why, frames, expected] of cases) {
+    assert.deepEqual(analyze(lines(frames)).map((row) => [row.name, row.pair ?? null, row.issues]), expected, why);
+  }
+  // Only the requester, who received the result, can refuse it.
+  const sides = analyze(timed([
+    [0, 'station', [2, '9', 'Heartbeat', {}]], [10, 'server', [3, '9', {}]], [20, 'server', error('9')], [30, 'station', error('9')],
+  ]));
+  assert.deepEqual(sides.slice(2).map((row) => [row.pair ?? null, row.issues]), [[null, ['Protocol error', 'No request in capture']], [2, ['Protocol error']]]);
+});
+
 test('a SEND in an undeclared capture makes later rows OCPP 2.1', () => {
   const rows = analyze('[2,"1","Heartbeat",{}]\n[3,"1",{}]\n[6,"2","NotifyPeriodicEventStream",{}]\n[2,"3","Heartbeat",{}]');
   assert.deepEqual(rows.map((row) => row.protocol), [undefined, undefined, 'ocpp2.1', 'ocpp2.1']);
@@ -204,6 +231,12 @@ test('transaction-event sequences: gaps between sorted numbers, repeats, unusabl
   }
   const rows = analyze(transactionEvents([[0, 'T1', 'Started'], [9]]));
   assert.deepEqual(rows.map((row) => row.event), ['Started · #0', 'Updated · #9']);
+});
+
+test('a capture refused halfway leaves the next analysis unaffected', () => {
+  assert.throws(() => analyze('[2,"1","Heartbeat",{}]\n[2,"2","Heartbeat",{}]\nnot json'), lineFailure(3));
+  const rows = analyze('[2,"1","Heartbeat",{}]\n[3,"1",{}]');
+  assert.deepEqual(rows.map((row) => [row.pair, row.issues]), [[2, []], [1, []]]);
 });
 
 test('analysis is repeatable on the same text', () => {

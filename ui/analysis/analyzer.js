@@ -5,13 +5,29 @@ import { readCaptureLine, readParsedLine } from './capture-line.js';
 import { Pairing } from './pairing.js';
 import { checkTransactionEvents } from './transaction-events.js';
 
+const pairing = new Pairing();
+
 // Lines to rows. Each entry is the line's text or, from the importer, a
 // `ParsedLine` that it already read; `directions[i]` gives the sender of
 // bare line i + 1 when the importer knows it.
 export function analyzeLines(lines, directions) {
-  const state = { envelope: undefined, protocol: undefined };
   const rows = [];
-  const pairing = new Pairing(rows, lines.length);
+  // The transaction events are checked after the pairing: their findings come last.
+  const events = [];
+  pairing.begin(rows, lines.length);
+  try {
+    walk(lines, directions, rows, events);
+    pairing.finish();
+  } finally {
+    pairing.end();
+  }
+  if (rows.length === 0) fail(noMessagesMessage);
+  checkTransactionEvents(events);
+  return rows;
+}
+
+function walk(lines, directions, rows, events) {
+  const state = { envelope: undefined, protocol: undefined };
   for (let i = 0; i < lines.length; i++) {
     const line = lines[i];
     let row;
@@ -23,11 +39,8 @@ export function analyzeLines(lines, directions) {
     }
     pairing.add(row, rows.length);
     rows.push(row);
+    if (row.kind === 2 && row.name === 'TransactionEvent') events.push(row);
   }
-  pairing.finish();
-  if (rows.length === 0) fail(noMessagesMessage);
-  pairing.annotate(checkTransactionEvents(rows));
-  return rows;
 }
 
 // Capture text to rows.

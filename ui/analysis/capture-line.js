@@ -4,6 +4,7 @@ import { withinDepth } from './depth.js';
 import { validFrameShape } from './frame-shape.js';
 import { eventTime } from './instant.js';
 import { notJson, parseJson, present } from './json-values.js';
+import { noIssues } from './row-issues.js';
 
 function bad(number) {
   fail(frameMessage, number);
@@ -72,6 +73,6 @@ function readValue(value, text, number, state, direction) {
   }
   const kind = frame[0];
   const name = kind === 2 || kind === 6 ? frame[2] : 'Unmatched';
-  if (state.protocol === undefined) return { line: number, id: frame[1], kind, dir, at, frame, issues: [], name };
-  return { protocol: state.protocol, line: number, id: frame[1], kind, dir, at, frame, issues: [], name };
+  if (state.protocol === undefined) return { line: number, id: frame[1], kind, dir, at, frame, issues: noIssues, name };
+  return { protocol: state.protocol, line: number, id: frame[1], kind, dir, at, frame, issues: noIssues, name };
 }
