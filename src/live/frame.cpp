@@ -106,8 +106,13 @@ base::Json canonical(const base::Json& value) {
 
 std::optional<Frame> decodeFrame(std::string_view text) {
   CanonicalBuilder builder;
-  std::string valid = base::replaceInvalidUtf8(text);
-  if (!base::Json::sax_parse(valid.begin(), valid.end(), &builder, base::Json::input_format_t::json, true, false))
+  // Frames are nearly always ASCII, which is valid as it is and needs no copy.
+  std::string valid;
+  if (!std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    valid = base::replaceInvalidUtf8(text);
+    text = valid;
+  }
+  if (!base::Json::sax_parse(text.begin(), text.end(), &builder, base::Json::input_format_t::json, true, false))
     return std::nullopt;
   base::Json value = builder.take();
   if (!value.is_array() || value.size() <= 2) return std::nullopt;

@@ -215,6 +215,9 @@ struct WebSocketServer::Impl {
     tcp::socket socket(*connectionIo);
     socket.assign(tcp::v4(), accepted.release(error), error);
     if (error) return;
+    // A message longer than one TLS record must not wait on Nagle and the peer's delayed ACK.
+    ErrorCode ignored;
+    socket.set_option(tcp::no_delay(true), ignored);
     ++open;
     auto finished = std::make_shared<std::atomic<bool>>(false);
     std::thread thread([this, connectionIo, finished, remoteText = endpointText(remote),
