@@ -29,6 +29,7 @@
 #include "base/json.h"
 #include "desktop/archive_generator.h"
 #include "desktop/archive_scan.h"
+#include "desktop/limits.h"
 
 namespace {
 
@@ -37,8 +38,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kBytes = 64u << 20;
 constexpr int kRounds = 9;
-// The scan's read size.
-constexpr std::size_t kReadChunk = 256u << 10;
 
 double seconds(const std::function<void()>& work) {
   auto begin = Clock::now();
@@ -65,7 +64,7 @@ std::string ratio(const std::vector<double>& measured, const std::vector<double>
 // The file through the same read calls and chunk size as the scan, and nothing else.
 std::size_t bareRead(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  std::vector<char> chunk(kReadChunk);
+  std::vector<char> chunk(desktop::kArchiveReadChunk);
   std::size_t total = 0;
   for (ssize_t got; (got = ::read(fd, chunk.data(), chunk.size())) > 0;) total += static_cast<std::size_t>(got);
   ::close(fd);
@@ -75,7 +74,7 @@ std::size_t bareRead(const std::string& path) {
 // The file's lines read and split as the scan does, each frame parsed, and nothing else.
 std::size_t readAndParse(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  const std::size_t room = kReadChunk + 65'538;
+  const std::size_t room = desktop::kArchiveReadChunk + desktop::kArchiveMaxLineBytes + 1;
   std::vector<char> buffer(room + simdjson::SIMDJSON_PADDING);
   simdjson::dom::parser parser;
   std::size_t held = 0, parsed = 0;

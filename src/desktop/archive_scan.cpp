@@ -26,9 +26,6 @@ using simdjson::dom::element_type;
 
 constexpr const char* kInvalid = "invalid analysis data";
 
-// Bytes asked of the reader at a time.
-constexpr std::size_t kReadChunk = 256u << 10;
-
 // Frames a new session's list starts with: about a short session's worth.
 constexpr std::size_t kSessionFramesStart = 64;
 
@@ -322,7 +319,7 @@ base::Expected<ArchiveReport> scanArchive(const ArchiveReader& read) {
   auto scan = std::make_unique<Scan>();
   auto fail = [&scan] { return base::unexpected("line " + std::to_string(scan->lineNumber) + ": " + kInvalid); };
   // Room for a chunk behind the longest unfinished line, and the parser's padding behind both.
-  const std::size_t room = kReadChunk + kArchiveMaxLineBytes + 1;
+  const std::size_t room = kArchiveReadChunk + kArchiveMaxLineBytes + 1;
   // Cleared, as the line splitter and the parser may look a few bytes past a line.
   std::unique_ptr<char[]> buffer(new char[room + simdjson::SIMDJSON_PADDING]());
   std::size_t held = 0, total = 0;

@@ -35,6 +35,8 @@ inline constexpr std::size_t kArchiveMaxBytes = 64u << 20;
 inline constexpr std::size_t kArchiveMaxLines = 250'000;
 // Bytes of one archive line before its line feed: a 64 KiB frame plus its station prefix slack.
 inline constexpr std::size_t kArchiveMaxLineBytes = 65'537;
+// Bytes the scan asks of its reader at a time: large enough that reading stays a small part.
+inline constexpr std::size_t kArchiveReadChunk = 256u << 10;
 // Bytes of a station name: longer is not a name but a mangled line.
 inline constexpr std::size_t kArchiveMaxStationName = 128;
 // Distinct stations of one archive: the labels S01 to S128 the archive view shows.
