@@ -15,21 +15,32 @@ struct Context::State {
   std::string error;
   std::optional<Clock::time_point> deadline;
   std::map<std::size_t, Callback> callbacks;
+  std::size_t running = 0;  // the callback being run by `finish`, 0 when none
+  std::thread::id runner;   // the thread running it
   std::size_t nextId = 1;
   std::weak_ptr<State> parent;
   std::size_t parentHook = 0;
 
+  // Runs the callbacks one at a time, outside the lock, so that `removeOnDone` can tell whether
+  // the one it removes is still running.
   void finish(const std::string& why) {
-    std::map<std::size_t, Callback> run;
-    {
-      std::lock_guard lock(mu);
-      if (ended) return;
-      ended = true;
-      error = why;
-      run.swap(callbacks);
-    }
+    std::unique_lock lock(mu);
+    if (ended) return;
+    ended = true;
+    error = why;
+    runner = std::this_thread::get_id();
     changed.notify_all();
-    for (auto& [id, cb] : run) cb();
+    while (!callbacks.empty()) {
+      auto first = callbacks.begin();
+      running = first->first;
+      Callback callback = std::move(first->second);
+      callbacks.erase(first);
+      lock.unlock();
+      callback();
+      lock.lock();
+      running = 0;
+      changed.notify_all();
+    }
   }
 };
 
@@ -156,8 +167,13 @@ std::size_t Context::onDone(Callback callback) const {
 }
 
 void Context::removeOnDone(std::size_t id) const {
-  std::lock_guard lock(state_->mu);
+  std::unique_lock lock(state_->mu);
   state_->callbacks.erase(id);
+  // The callback may be running on the thread that ended the context: its owner may go away
+  // once this returns, so wait for it (unless this is that callback removing itself).
+  state_->changed.wait(lock, [&] {
+    return id == 0 || state_->running != id || state_->runner == std::this_thread::get_id();
+  });
 }
 
 bool Context::sleepFor(Clock::duration duration) const {

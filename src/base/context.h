@@ -30,7 +30,8 @@ class Context {
   bool sameAs(const Context& other) const { return state_ == other.state_; }
 
   // Runs `callback` once when the context ends (at once when it already has).
-  // The returned id removes it again; callbacks must not block.
+  // The returned id removes it again: once `removeOnDone` returns the callback neither runs nor
+  // is running, so it may refer to what its caller is about to destroy. Callbacks must not block.
   std::size_t onDone(Callback callback) const;
   void removeOnDone(std::size_t id) const;
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
 
 namespace ohmbrook::base {
 namespace {
@@ -37,6 +38,30 @@ TEST(Context, DeadlineEndsTheContextAndItsChildren) {
   parent.withCancel().cancel();
   EXPECT_FALSE(parent.done());
   EXPECT_FALSE(parent.sleepFor(1ms));
+}
+
+// An owner removes its callback and then goes away: the removal must wait for a run of it that
+// another thread has already begun, or the callback reaches freed memory.
+TEST(Context, RemovingACallbackWaitsForItsRunInProgress) {
+  Context ctx = Context::background().withCancel();
+  std::atomic<bool> entered{false}, finished{false};
+  std::size_t id = ctx.onDone([&] {
+    entered = true;
+    std::this_thread::sleep_for(100ms);
+    finished = true;
+  });
+  std::thread canceller([&] { ctx.cancel(); });
+  while (!entered) std::this_thread::yield();
+  ctx.removeOnDone(id);
+  EXPECT_TRUE(finished);
+  canceller.join();
+
+  // A callback may remove itself without waiting on itself.
+  Context other = Context::background().withCancel();
+  std::size_t self = 0;
+  self = other.onDone([&] { other.removeOnDone(self); });
+  other.cancel();
+  EXPECT_TRUE(other.done());
 }
 
 TEST(WorkerPool, RunsJobsConcurrently) {
