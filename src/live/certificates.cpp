@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <ctime>
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -30,11 +31,14 @@ bool addExtension(X509* subject, X509* issuer, int nid, const char* value) {
   return ok;
 }
 
-net::Certificate newCertificate(long serial, const std::string& commonName, EVP_PKEY* key) {
+// `issued` is one moment for a whole chain, so that a second turning over between two
+// certificates cannot give them different validity.
+net::Certificate newCertificate(long serial, const std::string& commonName, EVP_PKEY* key, std::time_t issued) {
   net::Certificate certificate = net::adoptCertificate(X509_new());
   X509* x = certificate.get();
   if (!x || X509_set_version(x, 2) != 1 || ASN1_INTEGER_set(X509_get_serialNumber(x), serial) != 1 ||
-      !X509_gmtime_adj(X509_getm_notBefore(x), -validBefore) || !X509_gmtime_adj(X509_getm_notAfter(x), validAfter) ||
+      !X509_time_adj(X509_getm_notBefore(x), -validBefore, &issued) ||
+      !X509_time_adj(X509_getm_notAfter(x), validAfter, &issued) ||
       X509_NAME_add_entry_by_txt(X509_get_subject_name(x), "CN", MBSTRING_UTF8,
                                  reinterpret_cast<const unsigned char*>(commonName.c_str()), -1, -1, 0) != 1 ||
       X509_set_pubkey(x, key) != 1)
@@ -110,14 +114,15 @@ std::optional<TestAuthority> certificate(const std::string& ip) {
   net::PrivateKey serverKey = newKey();
   if (!caKey || !serverKey) return std::nullopt;
 
-  net::Certificate ca = newCertificate(1, "Ohmbrook temporary lab root", caKey.get());
+  const std::time_t issued = std::time(nullptr);
+  net::Certificate ca = newCertificate(1, "Ohmbrook temporary lab root", caKey.get(), issued);
   if (!ca || X509_set_issuer_name(ca.get(), X509_get_subject_name(ca.get())) != 1 ||
       !addExtension(ca.get(), ca.get(), NID_basic_constraints, "critical,CA:TRUE,pathlen:0") ||
       !addExtension(ca.get(), ca.get(), NID_key_usage, "critical,keyCertSign") ||
       X509_sign(ca.get(), caKey.get(), EVP_sha256()) <= 0)
     return std::nullopt;
 
-  net::Certificate server = newCertificate(2, ip, serverKey.get());
+  net::Certificate server = newCertificate(2, ip, serverKey.get(), issued);
   if (!server || X509_set_issuer_name(server.get(), X509_get_subject_name(ca.get())) != 1 ||
       !addExtension(server.get(), ca.get(), NID_key_usage, "critical,digitalSignature") ||
       !addExtension(server.get(), ca.get(), NID_ext_key_usage, "serverAuth") ||
