@@ -2,15 +2,15 @@
 // blocking reads and writes go to the socket itself and wait no longer than a deadline.
 //
 // A connection served by its own thread reads and writes through the blocking calls, so a frame
-// costs system calls and no event loop. Waiting happens only here, when every layer above has
-// run out of bytes (Beast's frame buffer, OpenSSL's record and BIO, Asio's TLS input), so a wait
-// never sits on bytes already received. Another thread ends a blocked call with shutdown(2) on the
-// descriptor, which is safe across threads where the socket object is not.
+// costs a system call each way and no event loop. Waiting happens only here, when every layer
+// above has run out of bytes (Beast's frame buffer, OpenSSL's record and BIO, Asio's TLS input),
+// so a wait never sits on bytes already received. Another thread ends a blocked call with
+// shutdown(2) on the descriptor, which is safe across threads where the socket object is not.
 //
 // Part of net/detail/asio.h, which includes it after its namespace names; include that instead.
 #pragma once
 
-#include <poll.h>
+#include <fcntl.h>
 #include <sys/socket.h>
 
 #include <cerrno>
@@ -77,29 +77,32 @@ class DeadlineStream : public ThrowingTransfers<DeadlineStream> {
   using ThrowingTransfers::write_some;
   template <class MutableBuffers>
   std::size_t read_some(const MutableBuffers& buffers, ErrorCode& error) {
-    return transfer(buffers, POLLIN, error);
+    return transfer(buffers, true, error);
   }
   template <class ConstBuffers>
   std::size_t write_some(const ConstBuffers& buffers, ErrorCode& error) {
-    return transfer(buffers, POLLOUT, error);
+    return transfer(buffers, false, error);
   }
 
   template <class MutableBuffers, class Handler>
   auto async_read_some(const MutableBuffers& buffers, Handler&& handler) {
+    beforeAsynchronous();
     return next_.async_read_some(buffers, std::forward<Handler>(handler));
   }
   template <class ConstBuffers, class Handler>
   auto async_write_some(const ConstBuffers& buffers, Handler&& handler) {
+    beforeAsynchronous();
     return next_.async_write_some(buffers, std::forward<Handler>(handler));
   }
 
  private:
   static constexpr std::size_t maxPieces = 16;
 
-  // One recvmsg or sendmsg that does not block; when the socket is not ready it waits for it
-  // until the deadline and tries again.
+  // One blocking recvmsg or sendmsg. The kernel's own time-out for the direction bounds the wait;
+  // it is set only when it would run past the deadline (or far short of it), so calls with the
+  // same time allowance, as every frame of a connection has, cost no extra system call.
   template <class Buffers>
-  std::size_t transfer(const Buffers& buffers, short readiness, ErrorCode& error) {
+  std::size_t transfer(const Buffers& buffers, bool reading, ErrorCode& error) {
     error = {};
     iovec pieces[maxPieces];
     std::size_t count = 0;
@@ -115,47 +118,68 @@ class DeadlineStream : public ThrowingTransfers<DeadlineStream> {
     }
     if (total == 0) return 0;
     int descriptor = next_.socket().native_handle();
+    if (!blocking_ && !setNonBlocking(descriptor, false, error)) return 0;
     msghdr message{};
     message.msg_iov = pieces;
     message.msg_iovlen = count;
     for (;;) {
-      ssize_t done = readiness == POLLIN ? ::recvmsg(descriptor, &message, MSG_DONTWAIT)
-                                         : ::sendmsg(descriptor, &message, MSG_DONTWAIT | MSG_NOSIGNAL);
+      if (!armKernelTimeout(descriptor, reading, error)) return 0;
+      ssize_t done = reading ? ::recvmsg(descriptor, &message, 0) : ::sendmsg(descriptor, &message, MSG_NOSIGNAL);
       if (done > 0) return static_cast<std::size_t>(done);
       if (done == 0) {
         error = asio::error::eof;
         return 0;
       }
-      if (errno == EINTR) continue;
-      if (errno != EAGAIN && errno != EWOULDBLOCK) {
-        error = ErrorCode(errno, boost::system::system_category());
-        return 0;
-      }
-      if (!waitUntilReady(descriptor, readiness, error)) return 0;
+      if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;  // the deadline is checked above
+      error = ErrorCode(errno, boost::system::system_category());
+      return 0;
     }
   }
 
-  bool waitUntilReady(int descriptor, short readiness, ErrorCode& error) {
-    for (;;) {
-      auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline_ - Clock::now()).count();
-      if (left <= 0) {
-        timedOut_ = true;
-        error = asio::error::timed_out;
-        return false;
-      }
-      pollfd watched{descriptor, readiness, 0};
-      int ready = ::poll(&watched, 1, static_cast<int>(std::min<long long>(left, 1 << 30)));
-      if (ready > 0) return true;  // readiness, hang-up or error: the next call tells which
-      if (ready < 0 && errno != EINTR) {
-        error = ErrorCode(errno, boost::system::system_category());
-        return false;
-      }
+  bool armKernelTimeout(int descriptor, bool reading, ErrorCode& error) {
+    auto left = std::chrono::ceil<std::chrono::microseconds>(deadline_ - Clock::now());
+    if (left.count() <= 0) {
+      timedOut_ = true;
+      error = asio::error::timed_out;
+      return false;
     }
+    std::chrono::microseconds& armed = reading ? readTimeout_ : writeTimeout_;
+    if (armed.count() != 0 && armed <= left + timeoutSlack && armed + timeoutSlack * 1000 >= left) return true;
+    timeval limit{static_cast<time_t>(left.count() / 1000000), static_cast<suseconds_t>(left.count() % 1000000)};
+    if (::setsockopt(descriptor, SOL_SOCKET, reading ? SO_RCVTIMEO : SO_SNDTIMEO, &limit, sizeof limit) != 0) {
+      error = ErrorCode(errno, boost::system::system_category());
+      return false;
+    }
+    armed = left;
+    return true;
   }
+
+  // Asio drives its asynchronous operations on a non-blocking descriptor; the blocking calls here
+  // need it blocking, and each side switches it back when it takes over.
+  bool setNonBlocking(int descriptor, bool nonBlocking, ErrorCode& error) {
+    int flags = ::fcntl(descriptor, F_GETFL);
+    if (flags < 0 || ::fcntl(descriptor, F_SETFL, nonBlocking ? flags | O_NONBLOCK : flags & ~O_NONBLOCK) != 0) {
+      error = ErrorCode(errno, boost::system::system_category());
+      return false;
+    }
+    blocking_ = !nonBlocking;
+    return true;
+  }
+  void beforeAsynchronous() {
+    ErrorCode ignored;
+    if (blocking_) setNonBlocking(next_.socket().native_handle(), true, ignored);
+  }
+
+  // How far a blocking call may outlast its deadline.
+  static constexpr std::chrono::microseconds timeoutSlack{1000};
 
   beast::tcp_stream next_;
   Clock::time_point deadline_ = Clock::time_point::max();
   bool timedOut_ = false;
+  bool blocking_ = false;  // the descriptor is in blocking mode
+  // The kernel's time-out per direction as last set; zero: never set.
+  std::chrono::microseconds readTimeout_{0};
+  std::chrono::microseconds writeTimeout_{0};
 };
 
 // The blocking layer under any stack of streams that ends in one.
