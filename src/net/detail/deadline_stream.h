@@ -192,8 +192,10 @@ DeadlineStream& deadlineLayer(Stream& stream) {
 }
 
 // A WebSocket's goodbye on the TCP layer, after the closing frames: the server ends its sending
-// side first, takes what the peer has already sent and closes. Nobody waits for the peer's end:
-// a station that never closes must not hold the connection for the rest of its read time.
+// side first, takes what the peer has already sent and ends the connection. Nobody waits for the
+// peer's end: a station that never closes must not hold the connection for the rest of its read
+// time. The descriptor itself stays open until the owner closes the connection, since a cancel
+// hook may still name its number.
 inline void teardown(beast::role_type role, DeadlineStream& stream, ErrorCode& error) {
   auto& socket = stream.lowest_layer();
   if (role == beast::role_type::server) socket.shutdown(tcp::socket::shutdown_send, error);
@@ -201,9 +203,8 @@ inline void teardown(beast::role_type role, DeadlineStream& stream, ErrorCode& e
   char discard[2048];
   while (::recv(socket.native_handle(), discard, sizeof discard, MSG_DONTWAIT) > 0) {
   }
-  if (role == beast::role_type::client) socket.shutdown(tcp::socket::shutdown_send, error);
-  if (error) return;
-  socket.close(error);
+  ErrorCode ignored;  // a peer that has gone already is the end wanted
+  socket.shutdown(tcp::socket::shutdown_both, ignored);
 }
 
 template <class Handler>
