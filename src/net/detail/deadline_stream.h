@@ -57,7 +57,6 @@ class DeadlineStream : public ThrowingTransfers<DeadlineStream> {
     requires(!std::is_same_v<std::decay_t<Arg>, DeadlineStream>)
   explicit DeadlineStream(Arg&& arg) : next_(std::forward<Arg>(arg)) {}
   DeadlineStream(DeadlineStream&&) = default;
-  DeadlineStream& operator=(DeadlineStream&&) = default;
 
   executor_type get_executor() noexcept { return next_.get_executor(); }
   beast::tcp_stream& next_layer() noexcept { return next_; }
