@@ -47,10 +47,10 @@ base::Expected<std::unique_ptr<WebSocket>, Error> dial(const base::Context& cont
   auto io = std::make_shared<asio::io_context>(1);
   auto plain = std::make_unique<PlainStream>(*io);
   Completion connected = runBounded(*io, context, options.deadline, [&] { dropConnection(*plain); },
-                                 [&](auto done) { plain->async_connect(endpoints, done); });
+                                 [&](auto done) { plain->next_layer().async_connect(endpoints, done); });
   if (connected.failed()) return failed(classify(connected, context, nullptr));
   ErrorCode ignored;
-  plain->socket().set_option(tcp::no_delay(true), ignored);
+  plain->lowest_layer().set_option(tcp::no_delay(true), ignored);
   Dialing dialing{io, context, options, *url};
   if (!secure) return upgrade(dialing, std::move(plain));
 

@@ -22,8 +22,14 @@ namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
 using ErrorCode = boost::system::error_code;
 
-using TlsStream = beast::ssl_stream<beast::tcp_stream>;
-using PlainStream = beast::tcp_stream;
+}  // namespace ohmbrook::net
+
+#include "net/detail/deadline_stream.h"
+
+namespace ohmbrook::net {
+
+using TlsStream = beast::ssl_stream<DeadlineStream>;
+using PlainStream = DeadlineStream;
 
 template <class Stream>
 inline constexpr bool isTls = std::is_same_v<Stream, TlsStream>;

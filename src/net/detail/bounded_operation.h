@@ -5,7 +5,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <optional>
 
 #include "base/context.h"
 #include "net/detail/asio.h"
@@ -93,78 +92,5 @@ Completion runBounded(asio::io_context& io, const base::Context& context, Clock:
   if (!completion.timedOut && completion.error && context.done()) completion.cancelled = true;
   return completion;
 }
-
-// Bounds every operation of one long-lived connection with one timer and one cancel hook, so an
-// operation costs neither a timer nor a callback of its own. The timer is set again only when an
-// operation's deadline comes before the time it is set for; when it fires early it moves on to
-// the deadline of the operation then running. The hook stays as long as the connection is used
-// under the same context.
-class ConnectionBounds {
- public:
-  ConnectionBounds(asio::io_context& io, std::function<void()> abort)
-      : io_(io), abort_(std::move(abort)), timer_(io) {}
-  ConnectionBounds(const ConnectionBounds&) = delete;
-  ConnectionBounds& operator=(const ConnectionBounds&) = delete;
-
-  // As runBounded: `start(done)` begins the operation, `done` must be its completion handler.
-  template <class Start>
-  Completion run(const base::Context& context, Clock::time_point deadline, Start start) {
-    Completion completion;
-    if (context.done()) {
-      completion.cancelled = true;
-      return completion;
-    }
-    if (!hook_ || !hookContext_.sameAs(context)) {
-      hook_.reset();
-      hookContext_ = context;
-      hook_.emplace(context, io_, abort_);
-    }
-    deadline_ = deadline;
-    timedOut_ = false;
-    running_ = true;
-    if (!timerSet_ || deadline < timerAt_) setTimer(deadline);
-    bool finished = false;
-    start([&](ErrorCode error, auto&&...) {
-      finished = true;
-      completion.error = error;
-    });
-    io_.restart();
-    while (!finished && io_.run_one() != 0) {
-    }
-    running_ = false;
-    completion.timedOut = timedOut_;
-    if (!completion.timedOut && completion.error && context.done()) completion.cancelled = true;
-    return completion;
-  }
-
- private:
-  void setTimer(Clock::time_point when) {
-    timerSet_ = true;
-    timerAt_ = when;
-    timer_.expires_at(when);
-    timer_.async_wait([this](ErrorCode error) {
-      if (error) return;  // moved or destroyed: `this` may be gone
-      timerSet_ = false;
-      if (!running_) return;
-      if (Clock::now() < deadline_) {
-        setTimer(deadline_);
-        return;
-      }
-      timedOut_ = true;
-      abort_();
-    });
-  }
-
-  asio::io_context& io_;
-  std::function<void()> abort_;
-  asio::steady_timer timer_;
-  bool timerSet_ = false;
-  Clock::time_point timerAt_{};
-  Clock::time_point deadline_{};  // of the running operation
-  bool running_ = false;
-  bool timedOut_ = false;
-  base::Context hookContext_;
-  std::optional<CancelHook> hook_;
-};
 
 }  // namespace ohmbrook::net

@@ -90,8 +90,10 @@ class FrameHeaderScanner {
 };
 
 template <class Next>
-class LenientTextStream {
+class LenientTextStream : public ThrowingTransfers<LenientTextStream<Next>> {
  public:
+  using ThrowingTransfers<LenientTextStream>::read_some;
+  using ThrowingTransfers<LenientTextStream>::write_some;
   using executor_type = typename Next::executor_type;
   using next_layer_type = Next;
 
@@ -109,14 +111,25 @@ class LenientTextStream {
     early_.insert(early_.end(), data, data + bytes.size());
   }
 
+  template <class MutableBuffers>
+  std::size_t read_some(const MutableBuffers& into, ErrorCode& error) {
+    error = {};
+    std::size_t bytes = early_.empty() ? next_.read_some(into, error) : takeEarly(into);
+    scanRead(into, bytes);
+    return bytes;
+  }
+  template <class ConstBuffers>
+  std::size_t write_some(const ConstBuffers& buffers, ErrorCode& error) {
+    return next_.write_some(buffers, error);
+  }
+
   template <class MutableBuffers, class Handler>
   auto async_read_some(const MutableBuffers& buffers, Handler&& handler) {
     return asio::async_initiate<Handler, void(ErrorCode, std::size_t)>(
         [this](auto&& done, const MutableBuffers& into) {
           auto executor = asio::get_associated_executor(done, get_executor());
           if (!early_.empty()) {
-            std::size_t bytes = asio::buffer_copy(into, asio::buffer(early_));
-            early_.erase(early_.begin(), early_.begin() + static_cast<std::ptrdiff_t>(bytes));
+            std::size_t bytes = takeEarly(into);
             scanRead(into, bytes);
             asio::post(executor, [done = std::move(done), bytes]() mutable { std::move(done)(ErrorCode{}, bytes); });
             return;
@@ -137,6 +150,13 @@ class LenientTextStream {
   }
 
  private:
+  template <class MutableBuffers>
+  std::size_t takeEarly(const MutableBuffers& into) {
+    std::size_t bytes = asio::buffer_copy(into, asio::buffer(early_));
+    early_.erase(early_.begin(), early_.begin() + static_cast<std::ptrdiff_t>(bytes));
+    return bytes;
+  }
+
   // Every byte read passes the scanner once, in order.
   template <class MutableBuffers>
   void scanRead(const MutableBuffers& into, std::size_t bytes) {

@@ -1,5 +1,12 @@
 // WebSocket::Impl over one Beast stream type, with the io_context that drives it.
+//
+// Until a second thread joins (enableDuplex), every operation is one of Beast's blocking calls on
+// the calling thread, bounded by the deadline layer at the bottom of the stream and ended by a
+// shutdown of the descriptor when the context ends. A duplex connection runs Beast's asynchronous
+// operations instead, since its two threads must take turns on the stream.
 #pragma once
+
+#include <sys/socket.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -24,7 +31,6 @@ class WebSocketStream final : public WebSocket::Impl {
       : io_(std::move(io)),
         stream_(std::move(stream)),
         subprotocol_(std::move(subprotocol)),
-        bounds_(*io_, [this] { dropConnection(*stream_); }),
         readTimer_(*io_),
         writeTimer_(*io_) {
     stream_->auto_fragment(false);
@@ -38,25 +44,28 @@ class WebSocketStream final : public WebSocket::Impl {
   const std::string& subprotocol() const override { return subprotocol_; }
   void setReadLimit(std::size_t bytes) override { stream_->read_message_max(bytes); }
 
-  // The stream is touched only inside the operations' handlers, so that a duplex connection's
-  // other thread never sees it half-way.
   base::Expected<Message, Error> read(const base::Context& context, Clock::time_point deadline) override {
     Message message;
     int closeCode = 0;
-    Completion completion = run(
-        context, deadline,
-        [this, &message, &closeCode](auto done) {
+    auto taken = [this, &message, &closeCode](ErrorCode error) {
+      if (!error) {
+        message.kind = messageKind(*stream_);
+        message.payload = beast::buffers_to_string(readBuffer_.data());
+      }
+      return settled(error, closeCode);
+    };
+    Completion completion = perform(
+        context, deadline, readTimer_,
+        [&] {
+          ErrorCode error;
           readBuffer_.consume(readBuffer_.size());
-          stream_->async_read(readBuffer_, [this, &message, &closeCode, done](ErrorCode error, std::size_t) mutable {
-            closeCode = stream_->reason().code;
-            if (!error) {
-              message.kind = messageKind(*stream_);
-              message.payload = beast::buffers_to_string(readBuffer_.data());
-            }
-            done(error);
-          });
+          stream_->read(readBuffer_, error);
+          return taken(error);
         },
-        readTimer_);
+        [this, taken](auto finish) {
+          readBuffer_.consume(readBuffer_.size());
+          stream_->async_read(readBuffer_, [taken, finish](ErrorCode error, std::size_t) mutable { finish(taken(error)); });
+        });
     if (completion.failed()) return base::unexpected(failure(completion, context, closeCode));
     return message;
   }
@@ -64,37 +73,43 @@ class WebSocketStream final : public WebSocket::Impl {
   Error write(const base::Context& context, Clock::time_point deadline, std::string_view payload,
               MessageKind kind) override {
     int closeCode = 0;
-    Completion completion = run(
-        context, deadline,
-        [this, payload, kind, &closeCode](auto done) {
+    asio::const_buffer bytes(payload.data(), payload.size());
+    Completion completion = perform(
+        context, deadline, writeTimer_,
+        [&] {
+          ErrorCode error;
           stream_->text(kind == MessageKind::text);
-          stream_->async_write(asio::const_buffer(payload.data(), payload.size()),
-                               [this, &closeCode, done](ErrorCode error, std::size_t) mutable {
-                                 closeCode = stream_->reason().code;
-                                 done(error);
-                               });
+          stream_->write(bytes, error);
+          return settled(error, closeCode);
         },
-        writeTimer_);
+        [this, bytes, kind, &closeCode](auto finish) {
+          stream_->text(kind == MessageKind::text);
+          stream_->async_write(bytes, [this, &closeCode, finish](ErrorCode error, std::size_t) mutable {
+            finish(settled(error, closeCode));
+          });
+        });
     return completion.failed() ? failure(completion, context, closeCode) : Error{};
   }
 
   Error close(const base::Context& context, Clock::time_point deadline, int code, std::string_view reason) override {
     websocket::close_reason why(static_cast<websocket::close_code>(code), beast::string_view(reason.data(), reason.size()));
     int closeCode = 0;
-    Completion completion = run(
-        context, deadline,
-        [this, why, &closeCode](auto done) {
-          stream_->async_close(why, [this, &closeCode, done](ErrorCode error) mutable {
-            closeCode = stream_->reason().code;
-            done(error);
-          });
+    Completion completion = perform(
+        context, deadline, writeTimer_,
+        [&] {
+          ErrorCode error;
+          stream_->close(why, error);
+          return settled(error, closeCode);
         },
-        writeTimer_);
+        [this, why, &closeCode](auto finish) {
+          stream_->async_close(why, [this, &closeCode, finish](ErrorCode error) mutable { finish(settled(error, closeCode)); });
+        });
     return completion.failed() ? failure(completion, context, closeCode) : Error{};
   }
 
   void closeNow() override {
     if (!duplex_) {
+      unwatch();  // the descriptor is about to go, and its number to be reused
       dropConnection(*stream_);
       return;
     }
@@ -107,19 +122,65 @@ class WebSocketStream final : public WebSocket::Impl {
       asio::post(*io_, [this] { dropConnection(*stream_); });
   }
 
-  void enableDuplex() override { duplex_ = true; }
+  void enableDuplex() override {
+    unwatch();  // from now on each operation hooks the context itself
+    duplex_ = true;
+  }
 
  private:
-  template <class Start>
-  Completion run(const base::Context& context, Clock::time_point deadline, Start start,
-                 asio::steady_timer& timer) {
-    if (!duplex_) return bounds_.run(context, deadline, start);
+  // `blocking()` does the operation and returns its error; `start(finish)` begins it
+  // asynchronously, for a duplex connection, and `finish(error)` must end it.
+  template <class Blocking, class Start>
+  Completion perform(const base::Context& context, Clock::time_point deadline, asio::steady_timer& timer,
+                     Blocking blocking, Start start) {
+    if (!duplex_) return runBlocking(context, deadline, blocking);
     return runShared(context, deadline, start, timer);
   }
 
+  // Passes an operation's error on, noting the peer's close status beside it.
+  ErrorCode settled(ErrorCode error, int& closeCode) {
+    closeCode = stream_->reason().code;
+    return error;
+  }
+
+  // One blocking operation; `operation()` returns its error.
+  template <class Operation>
+  Completion runBlocking(const base::Context& context, Clock::time_point deadline, Operation operation) {
+    Completion completion;
+    if (context.done()) {
+      completion.cancelled = true;
+      return completion;
+    }
+    watch(context);
+    DeadlineStream& layer = deadlineLayer(*stream_);
+    layer.setDeadline(deadline);
+    completion.error = operation();
+    completion.timedOut = layer.timedOut();
+    if (!completion.timedOut && completion.error && context.done()) completion.cancelled = true;
+    return completion;
+  }
+
+  // Ends every blocking call of the connection when the context ends. One callback serves all
+  // operations under the same context, so an operation registers nothing of its own.
+  void watch(const base::Context& context) {
+    if (watching_ && watched_.sameAs(context)) return;
+    unwatch();
+    int descriptor = lowestSocket(*stream_).native_handle();
+    watched_ = context;
+    watchId_ = context.onDone([descriptor] { ::shutdown(descriptor, SHUT_RDWR); });
+    watching_ = true;
+  }
+  // Returns once the callback can neither run nor be running.
+  void unwatch() {
+    if (!watching_) return;
+    watched_.removeOnDone(watchId_);
+    watching_ = false;
+  }
+
   // One operation of a duplex connection. Every touch of the stream happens in a handler of the
-  // io_context, and the io_context is run by one waiting thread at a time: the one that holds
-  // the driver lock runs handlers for both operations and wakes the other when its one is done.
+  // io_context, so that the other thread never sees it half-way, and the io_context is run by one
+  // waiting thread at a time: the one that holds the driver lock runs handlers for both
+  // operations and wakes the other when its one is done.
   template <class Start>
   Completion runShared(const base::Context& context, Clock::time_point deadline, Start start,
                        asio::steady_timer& timer) {
@@ -176,7 +237,10 @@ class WebSocketStream final : public WebSocket::Impl {
   std::unique_ptr<Stream> stream_;
   std::string subprotocol_;
   beast::flat_buffer readBuffer_;  // kept between reads: one allocation per connection, not per message
-  ConnectionBounds bounds_;  // before the stream and the io_context go
+  // Blocking mode: the context whose end shuts the descriptor down.
+  base::Context watched_;
+  std::size_t watchId_ = 0;
+  bool watching_ = false;
   // Duplex mode only: a timer per direction, the driver of the io_context, and the waiters' wake-up.
   asio::steady_timer readTimer_;
   asio::steady_timer writeTimer_;

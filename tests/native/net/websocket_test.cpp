@@ -234,8 +234,9 @@ TEST(WebSocket, DeadlineAndCancellationEndAReadAndTellWhich) {
   release.set_value();
 }
 
-// One timer and one cancel hook serve every operation of a connection: each operation must
-// still end at its own deadline and at its own context's end, whatever came before it.
+// One kernel time-out per direction and one cancel hook serve every operation of a connection:
+// each operation must still end at its own deadline and at its own context's end, whatever came
+// before it.
 TEST(WebSocket, EveryOperationKeepsItsOwnBoundsOnALongConnection) {
   TestServer server([&](UpgradeRequest& request) {  // answers each message 300 ms late
     auto upgraded = request.upgrade(background(), "ocpp1.6");
@@ -250,7 +251,7 @@ TEST(WebSocket, EveryOperationKeepsItsOwnBoundsOnALongConnection) {
   auto dialed = dialTo(server.url("ws", "/"));
   ASSERT_TRUE(dialed);
   WebSocket& socket = **dialed;
-  // A short write deadline leaves the timer set early; the slower read after it is not cut short.
+  // A short write deadline does not cut short the slower read after it.
   ASSERT_FALSE(socket.write(context, Clock::now() + 100ms, "one"));
   auto slow = socket.read(context, soon());
   ASSERT_TRUE(slow) << slow.error().text;
