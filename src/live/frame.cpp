@@ -106,9 +106,9 @@ base::Json canonical(const base::Json& value) {
 
 std::optional<Frame> decodeFrame(std::string_view text) {
   CanonicalBuilder builder;
-  // Frames are nearly always ASCII, which is valid as it is and needs no copy.
+  // Only text with bytes to replace is copied.
   std::string valid;
-  if (!std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+  if (!base::validUtf8(text)) {
     valid = base::replaceInvalidUtf8(text);
     text = valid;
   }

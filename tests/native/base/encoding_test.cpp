@@ -1,4 +1,5 @@
 #include "base/encoding.h"
+#include "base/utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,26 @@
 
 namespace ohmbrook::base {
 namespace {
+
+TEST(Utf8, ValidOnlyWhenEveryByteBelongsToASequence) {
+  struct Case {
+    const char* why;
+    std::string text;
+    bool valid;
+  } cases[] = {
+      {"empty", "", true},
+      {"ASCII", "[2,\"1\",\"Heartbeat\",{}]", true},
+      {"two, three and four bytes", "\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x94\x8C", true},
+      {"a lone continuation byte", "a\x80" "b", false},
+      {"an overlong form", "\xC0\xAF", false},
+      {"a surrogate", "\xED\xA0\x80", false},
+      {"cut at the end", "ok\xE2\x82", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(validUtf8(c.text), c.valid) << c.why;
+    EXPECT_EQ(replaceInvalidUtf8(c.text) == c.text, c.valid) << c.why;
+  }
+}
 
 TEST(Base64, RoundTripsAndRefusesMalformedText) {
   struct Case {
