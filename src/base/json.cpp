@@ -1,5 +1,6 @@
 #include "base/json.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -16,16 +17,19 @@ void appendHex4(std::string& out, unsigned value) {
   for (int shift = 12; shift >= 0; shift -= 4) out += digits[(value >> shift) & 0xF];
 }
 
+// The bytes that stand for themselves in a string's text.
+constexpr std::array<bool, 256> plainBytes = [] {
+  std::array<bool, 256> plain{};
+  for (int b = 0x20; b < 0x80; ++b) plain[b] = b != '"' && b != '\\' && b != '<' && b != '>' && b != '&';
+  return plain;
+}();
+
 void writeString(std::string& out, std::string_view s) {
   out += '"';
   for (std::size_t i = 0; i < s.size();) {
     // Bytes that stand for themselves go in as one run.
     std::size_t plain = i;
-    while (plain < s.size()) {
-      unsigned char b = static_cast<unsigned char>(s[plain]);
-      if (b < 0x20 || b >= 0x80 || b == '"' || b == '\\' || b == '<' || b == '>' || b == '&') break;
-      ++plain;
-    }
+    while (plain < s.size() && plainBytes[static_cast<unsigned char>(s[plain])]) ++plain;
     if (plain > i) {
       out.append(s.data() + i, plain - i);
       i = plain;
@@ -201,6 +205,11 @@ std::string formatNumber(double value) {
   if (!std::isfinite(value)) throw JsonError("number is not finite");
   if (value == 0) return std::signbit(value) ? "-0" : "0";
   char buf[64];
+  // Whole numbers below 2^53 are exact, and their digits are the shortest text that reads back.
+  if (std::fabs(value) < 9007199254740992.0 && std::trunc(value) == value) {
+    auto whole = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(value));
+    return std::string(buf, whole.ptr);
+  }
   auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
   std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
   // sci looks like "-d.ddde+XX": split into sign, digits and exponent.

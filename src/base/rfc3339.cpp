@@ -31,19 +31,24 @@ std::optional<Nanos> nanosSinceEpoch(long long wholeSeconds, long long fraction)
   return Nanos{nanoseconds{count}};
 }
 
-// `value` in exactly `width` decimal digits, zeros in front.
-void appendDigits(std::string& out, long long value, int width) {
-  char digits[20];
+// `value` in exactly `width` decimal digits, zeros in front, at `at`.
+void putDigits(char* at, long long value, int width) {
   for (int i = width - 1; i >= 0; --i) {
-    digits[i] = static_cast<char>('0' + value % 10);
+    at[i] = static_cast<char>('0' + value % 10);
     value /= 10;
   }
-  out.append(digits, static_cast<std::size_t>(width));
 }
 
 }  // namespace
 
 std::string formatRfc3339(Nanos time) {
+  std::string out;
+  out.reserve(30);
+  appendRfc3339(out, time);
+  return out;
+}
+
+void appendRfc3339(std::string& out, Nanos time) {
   // Split in whole seconds first: the day a time falls on can lie before the earliest Nanos.
   long long count = time.time_since_epoch().count();
   long long fraction = count % perSecond;
@@ -56,28 +61,23 @@ std::string formatRfc3339(Nanos time) {
   auto day = floor<days>(second);
   year_month_day ymd{day};
   hh_mm_ss<seconds> clock{second - day};
+  // Written into a buffer and appended once: timestamps are written for every recorded frame.
   // Every Nanos falls in the years 1677 to 2262: four digits always.
-  std::string out;
-  out.reserve(30);
-  appendDigits(out, static_cast<int>(ymd.year()), 4);
-  out += '-';
-  appendDigits(out, static_cast<unsigned>(ymd.month()), 2);
-  out += '-';
-  appendDigits(out, static_cast<unsigned>(ymd.day()), 2);
-  out += 'T';
-  appendDigits(out, clock.hours().count(), 2);
-  out += ':';
-  appendDigits(out, clock.minutes().count(), 2);
-  out += ':';
-  appendDigits(out, clock.seconds().count(), 2);
+  char text[] = "0000-00-00T00:00:00.000000000";
+  putDigits(text, static_cast<int>(ymd.year()), 4);
+  putDigits(text + 5, static_cast<unsigned>(ymd.month()), 2);
+  putDigits(text + 8, static_cast<unsigned>(ymd.day()), 2);
+  putDigits(text + 11, clock.hours().count(), 2);
+  putDigits(text + 14, clock.minutes().count(), 2);
+  putDigits(text + 17, clock.seconds().count(), 2);
+  std::size_t length = 19;
   if (fraction != 0) {
-    out += '.';
-    std::size_t start = out.size();
-    appendDigits(out, fraction, 9);
-    while (out.size() > start && out.back() == '0') out.pop_back();
+    putDigits(text + 20, fraction, 9);
+    length = 29;
+    while (text[length - 1] == '0') --length;
   }
+  out.append(text, length);
   out += 'Z';
-  return out;
 }
 
 std::optional<Nanos> parseRfc3339(std::string_view s) {

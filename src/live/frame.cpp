@@ -47,9 +47,14 @@ class CanonicalBuilder {
 
   bool open(bool object) {
     if (tooDeep()) return false;
+    if (stack_.empty()) stack_.reserve(4);  // frames rarely nest deeper
     Open& container = stack_.emplace_back();
     container.object = object;
-    if (!object) container.array = base::Json::array();
+    if (!object) {
+      container.array = base::Json::array();
+      // A frame has three to five elements.
+      if (stack_.size() == 1) container.array.get_ref<base::Json::array_t&>().reserve(5);
+    }
     return true;
   }
 
@@ -93,6 +98,15 @@ class CanonicalBuilder {
 bool peerDropped(const net::Error& error) {
   if (error.closeCode != 0) return error.closeCode == 1001 || error.closeCode == 1012;
   return error.kind == net::ErrorKind::endOfStream || error.kind == net::ErrorKind::connectionReset;
+}
+
+bool sortedMembers(const base::Json& object) {
+  const std::string* last = nullptr;
+  for (auto it = object.begin(); it != object.end(); ++it) {
+    if (last && !(*last < it.key())) return false;
+    last = &it.key();
+  }
+  return true;
 }
 
 }  // namespace
@@ -140,7 +154,50 @@ base::Expected<Frame> readFrame(const base::Context& context, net::WebSocket& so
   return std::move(*frame);
 }
 
-std::string encodeFrame(const Frame& frame) { return base::writeJson(canonical(frame)); }
+void appendFrame(std::string& out, const Frame& frame) {
+  switch (frame.type()) {
+    case base::Json::value_t::array: {
+      out += '[';
+      for (std::size_t i = 0; i < frame.size(); ++i) {
+        if (i) out += ',';
+        appendFrame(out, frame[i]);
+      }
+      out += ']';
+      return;
+    }
+    case base::Json::value_t::object: {
+      auto member = [&](bool first, std::string_view name, const base::Json& value) {
+        if (!first) out += ',';
+        base::appendJsonString(out, name);
+        out += ':';
+        appendFrame(out, value);
+      };
+      out += '{';
+      // The decoder and most builders put members in sorted order already: only other objects
+      // need a sorted list of them.
+      if (sortedMembers(frame)) {
+        for (auto it = frame.begin(); it != frame.end(); ++it) member(it == frame.begin(), it.key(), it.value());
+      } else {
+        std::vector<std::pair<std::string_view, const base::Json*>> members;
+        members.reserve(frame.size());
+        for (auto it = frame.begin(); it != frame.end(); ++it) members.emplace_back(it.key(), &it.value());
+        std::sort(members.begin(), members.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (std::size_t i = 0; i < members.size(); ++i) member(i == 0, members[i].first, *members[i].second);
+      }
+      out += '}';
+      return;
+    }
+    case base::Json::value_t::number_integer:
+    case base::Json::value_t::number_unsigned: out += base::formatNumber(frame.get<double>()); return;
+    default: base::appendJson(out, frame);
+  }
+}
+
+std::string encodeFrame(const Frame& frame) {
+  std::string out;
+  appendFrame(out, frame);
+  return out;
+}
 
 std::optional<double> numberAt(const Frame& frame, std::size_t index) {
   if (!frame.is_array() || index >= frame.size() || !frame[index].is_number()) return std::nullopt;

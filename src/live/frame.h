@@ -26,8 +26,11 @@ base::Expected<Frame> readFrame(const base::Context& context, net::WebSocket& so
 // UTF-8 replaced; nothing when it is not a frame.
 std::optional<Frame> decodeFrame(std::string_view text);
 
-// The standard encoding: object members sorted by name, HTML-sensitive characters escaped.
+// The standard encoding: object members sorted by name, every number a double, HTML-sensitive
+// characters escaped.
 std::string encodeFrame(const Frame& frame);
+// The same text appended to `out`, written straight from the frame without a sorted copy of it.
+void appendFrame(std::string& out, const Frame& frame);
 
 // The same value with sorted members and every number a double.
 base::Json canonical(const base::Json& value);

@@ -10,16 +10,27 @@ std::string recordingLine(std::string_view frameText, std::string_view from, std
                           base::Nanos time) {
   std::string line;
   line.reserve(frameText.size() + 80);
-  line += "{\"frame\":";
+  line += recordingLineStart;
   line += frameText;
+  finishRecordingLine(line, from, protocol, time);
+  return line;
+}
+
+std::string startRecordingLine() {
+  std::string line;
+  line.reserve(256);  // most lines fit
+  line += recordingLineStart;
+  return line;
+}
+
+void finishRecordingLine(std::string& line, std::string_view from, std::string_view protocol, base::Nanos time) {
   line += ",\"from\":";
   base::appendJsonString(line, from);
   line += ",\"ocpp\":";
   base::appendJsonString(line, protocol);
-  line += ",\"ts\":";
-  base::appendJsonString(line, base::formatRfc3339(time));
-  line += '}';
-  return line;
+  line += ",\"ts\":\"";  // a timestamp's text needs no escapes
+  base::appendRfc3339(line, time);
+  line += "\"}";
 }
 
 std::string clockText(base::Nanos time) {

@@ -13,6 +13,13 @@ namespace ohmbrook::live {
 std::string recordingLine(std::string_view frameText, std::string_view from, std::string_view protocol,
                           base::Nanos time);
 
+// The same line written in two steps around a frame written straight into it, so that the text
+// sent or received is never copied: the frame's text goes right after the line's start, then
+// finishRecordingLine adds the rest.
+inline constexpr std::string_view recordingLineStart = "{\"frame\":";
+std::string startRecordingLine();
+void finishRecordingLine(std::string& line, std::string_view from, std::string_view protocol, base::Nanos time);
+
 // "14:05:19", in UTC.
 std::string clockText(base::Nanos time);
 

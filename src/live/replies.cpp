@@ -23,18 +23,27 @@ constexpr std::array<std::string_view, 9> emptyOn2x = {
 constexpr std::array<std::string_view, 4> emptyOn21 = {"NotifyDERAlarm", "ReportDERControl", "NotifyDERStartStop",
                                                        "NotifyPriorityCharging"};
 
-Json blocked() { return Json{{"status", "Blocked"}}; }
+// Objects are built member by member, in sorted order: an initializer list would copy every
+// value once more, and a reply is built for every call.
+Json withMember(Json object, const char* name, Json value) {
+  object.get_ref<Json::object_t&>().emplace_back(name, std::move(value));
+  return object;
+}
+Json member(const char* name, Json value) { return withMember(Json::object(), name, std::move(value)); }
+
+Json blocked() { return member("status", "Blocked"); }
 
 // The CALLRESULT payload, or nothing when the table has no entry for this protocol.
 std::optional<Json> payloadFor(const std::string& action, const std::string& protocol, const Json& request,
                                const std::string& currentTime, std::int64_t interval) {
   bool v16 = net::isOcpp16(protocol);
-  if (action == "BootNotification") return Json{{"currentTime", currentTime}, {"interval", interval}, {"status", "Accepted"}};
-  if (action == "Heartbeat") return Json{{"currentTime", currentTime}};
-  if (action == "Authorize") return v16 ? Json{{"idTagInfo", blocked()}} : Json{{"idTokenInfo", blocked()}};
+  if (action == "BootNotification")
+    return withMember(withMember(member("currentTime", currentTime), "interval", interval), "status", "Accepted");
+  if (action == "Heartbeat") return member("currentTime", currentTime);
+  if (action == "Authorize") return member(v16 ? "idTagInfo" : "idTokenInfo", blocked());
   if (action == "TransactionEvent" && !v16) {
     auto token = request.find("idToken");
-    if (token != request.end() && !token->is_null()) return Json{{"idTokenInfo", blocked()}};
+    if (token != request.end() && !token->is_null()) return member("idTokenInfo", blocked());
     return Json::object();
   }
   if (action == "StopTransaction" && v16) return Json::object();
@@ -58,7 +67,15 @@ base::Expected<Frame> centralReply(const std::string& protocol, const Frame& req
   if ((action == "StopTransaction" && !v16) || (action == "TransactionEvent" && v16))
     return base::unexpected("Check OCPP version");
   auto payload = payloadFor(action, protocol, request[3], currentTime, interval);
-  if (payload) return Json::array({3, request[1], *payload});
+  if (payload) {
+    Frame reply = Json::array();
+    auto& items = reply.get_ref<Json::array_t&>();
+    items.reserve(3);
+    items.emplace_back(3);
+    items.push_back(request[1]);
+    items.push_back(std::move(*payload));
+    return reply;
+  }
   return Json::array({4, request[1], "NotSupported", "Observation only", Json::object()});
 }
 

@@ -14,25 +14,26 @@ RunRecorder::RunRecorder(Hub& hub, const Hub::Session& session, const base::Cont
 
 bool RunRecorder::send(net::WebSocket& socket, const Frame& frame, std::string_view kind,
                        std::chrono::steady_clock::duration timeout) {
-  std::string text = encodeFrame(frame);
+  std::string line = startRecordingLine();
+  appendFrame(line, frame);
+  std::string_view text = std::string_view(line).substr(recordingLineStart.size());
   if (socket.write(context_, net::Clock::now() + timeout, text)) return false;
-  return record(client_ ? "station" : "server", frame, text, kind);
+  return record(client_ ? "station" : "server", frame, std::move(line), kind);
 }
 
 bool RunRecorder::received(const Frame& frame, std::string_view kind) {
-  std::string text;
+  std::string line = startRecordingLine();
   try {
-    text = base::writeJson(frame);  // read frames are canonical already
+    base::appendJson(line, frame);  // read frames are canonical already
   } catch (const base::JsonError&) {
     return false;
   }
-  return record(client_ ? "server" : "station", frame, text, kind);
+  return record(client_ ? "server" : "station", frame, std::move(line), kind);
 }
 
-bool RunRecorder::record(std::string_view from, const Frame& frame, std::string_view frameText,
-                         std::string_view kind) {
+bool RunRecorder::record(std::string_view from, const Frame& frame, std::string line, std::string_view kind) {
   base::Nanos time = base::nowUtc();
-  std::string line = recordingLine(frameText, from, protocol_, time);
+  finishRecordingLine(line, from, protocol_, time);
   if (line.size() > maxLineBytes) return false;
   // Everything that needs no shared state is made before the lock is taken.
   std::string last = clockText(time);

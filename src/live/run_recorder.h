@@ -31,8 +31,8 @@ class RunRecorder {
   bool received(const Frame& frame, std::string_view kind);
 
  private:
-  // `frameText` is the frame as encodeFrame writes it.
-  bool record(std::string_view from, const Frame& frame, std::string_view frameText, std::string_view kind);
+  // `line` is a recording line started with the frame's text, as encodeFrame writes it.
+  bool record(std::string_view from, const Frame& frame, std::string line, std::string_view kind);
 
   Hub& hub_;
   const Hub::Session& session_;

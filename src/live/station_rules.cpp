@@ -1,5 +1,7 @@
 #include "live/station_rules.h"
 
+#include <algorithm>
+
 #include <re2/re2.h>
 
 namespace ohmbrook::live {
@@ -25,9 +27,10 @@ bool validCommonName(std::string_view commonName) {
 
 bool valid(std::string_view id, std::string_view password) { return validStationId(id) && validPassword(password); }
 
+// Checked on every frame, so by hand rather than with a pattern: 1 to 64 of [A-Za-z0-9_].
 bool validActionName(std::string_view action) {
-  static const RE2 pattern("^[a-zA-Z0-9_]{1,64}$");
-  return RE2::FullMatch(action, pattern);
+  auto word = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; };
+  return !action.empty() && action.size() <= 64 && std::all_of(action.begin(), action.end(), word);
 }
 
 }  // namespace ohmbrook::live

@@ -78,6 +78,26 @@ TEST(DecodeFrame, SameAsParsingThenSorting) {
   }
 }
 
+// Frames the program builds (replies, a station's calls) are written without a sorted copy; the
+// text must be the copy's.
+TEST(EncodeFrame, SameAsTheSortedCopy) {
+  using base::Json;
+  Json unsorted = Json::object();
+  unsorted["z"] = 1;
+  unsorted["a"] = Json::array({Json::object(), Json::array(), nullptr, true});
+  Json inner = Json::object();
+  inner["y"] = "<&>";
+  inner["x"] = -9223372036854775807LL - 1;
+  unsorted["m"] = inner;
+  const Json frames[] = {
+      Json::array({3, "1", unsorted}),
+      Json::array({2, "2", "X", Json::object({{"n", 18446744073709551615ULL}, {"b", 9007199254740993LL}, {"a", 0.5}})}),
+      Json::array({4, "3", "NotSupported", "Observation only", Json::object()}),
+      Json::array({3, "4", Json::object({{"", 1}, {"\xC3\xA9", 2}, {"E", 3}, {"e", 4}})}),
+  };
+  for (const Json& frame : frames) EXPECT_EQ(encodeFrame(frame), base::writeJson(canonical(frame))) << frame.dump();
+}
+
 TEST(ResultError, OnlyOnOcpp21WithTheRightShape) {
   auto frame = *decodeFrame(R"([5,"9","InternalError","oops",{}])");
   EXPECT_TRUE(resultError(frame, "ocpp2.1"));
