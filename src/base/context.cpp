@@ -1,5 +1,6 @@
 #include "base/context.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -11,7 +12,7 @@ namespace ohmbrook::base {
 struct Context::State {
   std::mutex mu;
   std::condition_variable changed;
-  bool ended = false;
+  std::atomic<bool> ended{false};  // set under `mu`; read without it, since every blocking call asks
   std::string error;
   std::optional<Clock::time_point> deadline;
   std::map<std::size_t, Callback> callbacks;
@@ -139,10 +140,7 @@ void Context::cancel() const {
   }
 }
 
-bool Context::done() const {
-  std::lock_guard lock(state_->mu);
-  return state_->ended;
-}
+bool Context::done() const { return state_->ended.load(std::memory_order_acquire); }
 
 std::string Context::error() const {
   std::lock_guard lock(state_->mu);
@@ -178,7 +176,7 @@ void Context::removeOnDone(std::size_t id) const {
 
 bool Context::sleepFor(Clock::duration duration) const {
   std::unique_lock lock(state_->mu);
-  return state_->changed.wait_for(lock, duration, [&] { return state_->ended; });
+  return state_->changed.wait_for(lock, duration, [&] { return state_->ended.load(); });
 }
 
 }  // namespace ohmbrook::base
