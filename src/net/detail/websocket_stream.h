@@ -37,7 +37,12 @@ class WebSocketStream final : public WebSocket::Impl {
     // The records that carried the upgrade request, credentials and all, have been wiped by now;
     // what follows is frames, which the hub records in the clear anyway, so wiping each of them
     // would only cost time.
-    if (SSL* ssl = sslOf(stream_->next_layer())) SSL_clear_options(ssl, SSL_OP_CLEANSE_PLAINTEXT);
+    // The record buffers are kept for the connection's life: released after every record, as the
+    // TLS layer sets up by default, each frame would allocate and free two of 16 KiB.
+    if (SSL* ssl = sslOf(stream_->next_layer())) {
+      SSL_clear_options(ssl, SSL_OP_CLEANSE_PLAINTEXT);
+      SSL_clear_mode(ssl, SSL_MODE_RELEASE_BUFFERS);
+    }
   }
   ~WebSocketStream() override { closeNow(); }
 
