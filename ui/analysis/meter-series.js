@@ -118,11 +118,8 @@ export function entryReadings(row, entry, measurands, each) {
   }
 }
 
-// One series per channel, connector, phase and location, in order of first
-// appearance; channels are never summed or mixed.
-export function meterSeries(rows, visit) {
-  const table = new SeriesTable();
-  const found = { channel: null, phase: '', location: '', value: 0 };
+// Each meter value of a meter-value request: `each(entry, samples, row, connector, modern)`.
+function eachMeterValue(rows, each) {
   for (const row of rows) {
     if (row.kind !== 2 || (row.name !== 'MeterValues' && row.name !== 'TransactionEvent')) continue;
     const payload = row.frame[3];
@@ -131,16 +128,62 @@ export function meterSeries(rows, visit) {
     const modern = row.name === 'TransactionEvent' || present(payload.evseId);
     for (const entry of payload.meterValue) {
       const samples = isObject(entry) ? entry.sampledValue : undefined;
-      if (!Array.isArray(samples)) continue;
-      for (let position = 0; position < samples.length; position++) {
-        const sample = samples[position];
-        if (!reading(sample, modern, found)) continue;
-        const target = table.at(position, found, connector);
-        if (target === undefined) continue;
-        target.values.push(found.value);
-        if (visit) visit(entry, row, sample, target, found.value);
-      }
+      if (Array.isArray(samples)) each(entry, samples, row, connector, modern);
     }
   }
+}
+
+// One series per channel, connector, phase and location, in order of first
+// appearance; channels are never summed or mixed.
+export function meterSeries(rows, visit) {
+  const table = new SeriesTable();
+  const found = { channel: null, phase: '', location: '', value: 0 };
+  eachMeterValue(rows, (entry, samples, row, connector, modern) => {
+    for (let position = 0; position < samples.length; position++) {
+      const sample = samples[position];
+      if (!reading(sample, modern, found)) continue;
+      const target = table.at(position, found, connector);
+      if (target === undefined) continue;
+      target.values.push(found.value);
+      if (visit) visit(entry, row, sample, target, found.value);
+    }
+  });
+  return table.list;
+}
+
+// The series `meterSeries` lists, in its order, with values gathered (and `visit` heard) only
+// for the first and for the one whose id is `pick`; the others keep their values empty. A sample
+// whose measurand, phase and location read exactly as those of the sample last listed at its
+// position, on the same connector, belongs to that one's series if it is a reading at all, so it
+// is read only when that series is gathered.
+export function shownSeries(rows, pick, visit) {
+  const table = new SeriesTable();
+  const found = { channel: null, phase: '', location: '', value: 0 };
+  const listed = [];
+  let first = null;
+  const gathered = (target) => target === first || target.id === pick;
+  eachMeterValue(rows, (entry, samples, row, connector, modern) => {
+    for (let position = 0; position < samples.length; position++) {
+      const sample = samples[position];
+      const last = listed[position];
+      let target;
+      if (last !== undefined && isObject(sample) && sample.measurand === last.measurand && sample.phase === last.phase &&
+        sample.location === last.location && connector === last.connector) {
+        if (!last.gathered || !reading(sample, modern, found)) continue;
+        target = last.target;
+      } else {
+        if (!reading(sample, modern, found)) continue;
+        target = table.at(position, found, connector);
+        if (target === undefined) continue;
+        first ??= target;
+        listed[position] = {
+          measurand: sample.measurand, phase: sample.phase, location: sample.location, connector, target, gathered: gathered(target),
+        };
+        if (!gathered(target)) continue;
+      }
+      target.values.push(found.value);
+      if (visit) visit(entry, row, sample, target, found.value);
+    }
+  });
   return table.list;
 }
