@@ -83,11 +83,15 @@ const outletMeasurands = [energyMeasurand, 'Power.Active.Import'];
 
 // A register sample that could read 0: any value from 1e-300 up stays above 0 after the
 // largest allowed division, so the usual meter value is passed over without reading it in full.
+// Only a number or a text is converted: an object's own members could make the conversion throw.
 function mayReadZero(entry) {
   const samples = isObject(entry) ? entry.sampledValue : undefined;
   if (!Array.isArray(samples)) return false;
   for (const sample of samples) {
-    if (isObject(sample) && (sample.measurand ?? energyMeasurand) === energyMeasurand && !(Number(sample.value) >= 1e-300)) return true;
+    if (!isObject(sample)) continue;
+    const raw = sample.value;
+    const number = typeof raw === 'number' ? raw : typeof raw === 'string' ? Number(raw) : NaN;
+    if (!(number >= 1e-300) && (sample.measurand ?? energyMeasurand) === energyMeasurand) return true;
   }
   return false;
 }
