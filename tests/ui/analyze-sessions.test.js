@@ -1,6 +1,8 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { analyze, eventTime, meterSeries, powerSnapshot, register, sessions } from '../../ui/analyze.js';
+import { example } from '../../ui/analyze.js';
+import { shownSeries } from '../../ui/analysis/meter-series.js';
 import { timed } from './analyze-capture-text.js';
 
 const at = (minute, second = 0, ms = 0) => `2026-11-17T09:${String(minute).padStart(2, '0')}:${String(second).padStart(2, '0')}.${String(ms).padStart(3, '0')}Z`;
@@ -96,6 +98,37 @@ test('a 129th channel is dropped while the first 128 keep growing', () => {
   assert.equal(series.length, 128);
   assert.deepEqual(series[127].values, [0, 1]);
   assert.equal(series.some((s) => s.connectorId >= 128), false);
+});
+
+test('the series listed with only the drawn one gathered are those meterSeries gathers at once', () => {
+  const volts = (phase, location) => ({ value: '230', measurand: 'Voltage', unit: 'V', phase, location });
+  // Layouts that shift under the list's shortcut: the same position turning from an unusable
+  // reading into a usable one, from one phase or connector to another, null and absent names.
+  const shifting = exchanges([
+    legacyMeter([{ value: 'x', measurand: 'Voltage', unit: 'V' }, volts('L1')]),
+    legacyMeter([volts(undefined), volts('L2'), 'not a sample', null]),
+    legacyMeter([volts('L1'), volts('L2')], { connectorId: 2 }),
+    legacyMeter([{ value: '5', measurand: null }, { value: '6' }, volts('L1', 'Inlet'), volts('L1', 'EV')]),
+    event('Updated', 1, at(1), [{ timestamp: at(1), sampledValue: [modernSample(4, 'Power.Active.Import', 'kW'), modernSample(-1, 'SoC', 'Percent')] },
+      { sampledValue: [modernSample(50, 'SoC', 'Percent', { sample: { location: 'EV' } })] }]),
+    ...Array.from({ length: 131 }, (_, connector) => legacyMeter([volts('L3')], { connectorId: connector })),
+    legacyMeter([volts('L3'), { value: '9', measurand: 'Current.Import', unit: 'A' }], { connectorId: 130 }),
+  ]);
+  const captures = [['shifting layouts and more than 128 series', shifting],
+    ...['gap', 'clean', 'telemetry', 'tx'].map((mode) => [mode, analyze(example(mode))])];
+  for (const [name, rows] of captures) {
+    const visits = [];
+    const eager = meterSeries(rows, (entry, row, sample, series, value) => visits.push([entry, row, sample, series.id, value]));
+    for (const pick of [null, 'no such series', ...eager.map((s) => s.id)]) {
+      const heard = [];
+      const listed = shownSeries(rows, pick, (entry, row, sample, series, value) => heard.push([entry, row, sample, series.id, value]));
+      const drawn = new Set([eager[0]?.id, pick]);
+      const expected = eager.map((s) => ({ ...s, values: drawn.has(s.id) ? s.values : [] }));
+      assert.deepEqual(listed, expected, `${name}, picked ${pick}`);
+      assert.deepEqual(heard, visits.filter((visit) => drawn.has(visit[3])), `${name}, visits with ${pick} picked`);
+    }
+  }
+  assert.equal(meterSeries(shifting).length, 128);
 });
 
 test('an OCPP 1.6 session takes its energy from meterStart and meterStop', () => {

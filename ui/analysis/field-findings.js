@@ -81,12 +81,28 @@ function replyStatus(row) {
 
 const outletMeasurands = [energyMeasurand, 'Power.Active.Import'];
 
+// A register sample that could read 0: any value from 1e-300 up stays above 0 after the
+// largest allowed division, so the usual meter value is passed over without reading it in full.
+// Only a number or a text is converted: an object's own members could make the conversion throw.
+function mayReadZero(entry) {
+  const samples = isObject(entry) ? entry.sampledValue : undefined;
+  if (!Array.isArray(samples)) return false;
+  for (const sample of samples) {
+    if (!isObject(sample)) continue;
+    const raw = sample.value;
+    const number = typeof raw === 'number' ? raw : typeof raw === 'string' ? Number(raw) : NaN;
+    if (!(number >= 1e-300) && (sample.measurand ?? energyMeasurand) === energyMeasurand) return true;
+  }
+  return false;
+}
+
 // One meter value taken alone: its outlet energy register reads 0 while outlet power flows, each
 // the only reading of its series in that meter value.
 function zeroRegisterWithPower(row) {
   const payload = row.frame[3];
   if (!Array.isArray(payload.meterValue)) return false;
   return payload.meterValue.some((entry) => {
+    if (!mayReadZero(entry)) return false;
     const outlet = { energy: [], power: [] };
     entryReadings(row, entry, outletMeasurands, (found) => {
       if (found.phase === '' && found.location === 'Outlet') outlet[found.channel.key].push(found.value);
@@ -150,16 +166,28 @@ const symptomRules = new Map([
   }],
 ]);
 
+// Rows come in the order of their lines: a row is found by halving them, with no index to build.
+function rowOnLine(rows, line) {
+  let low = 0;
+  let high = rows.length - 1;
+  while (low <= high) {
+    const middle = (low + high) >> 1;
+    const at = rows[middle].line;
+    if (at === line) return rows[middle];
+    if (at < line) low = middle + 1;
+    else high = middle - 1;
+  }
+  return undefined;
+}
+
 // The station's identity, its symptoms (one finding per code, first line and count) and the
 // evidence rows about its vendor and model.
 export function fieldFindings(rows, table = evidence) {
   const station = identity(rows);
-  // Rows by line, made only once a reply rule asks.
-  let byLine = null;
   const context = {
     alfen: station.bootLine !== null && alfenUpdateRule(station.vendor, station.model, station.version),
     bootLine: station.bootLine,
-    rowAt: (line) => (byLine ??= new Map(rows.map((row) => [row.line, row]))).get(line),
+    rowAt: (line) => rowOnLine(rows, line),
   };
   const byCode = new Map();
   for (const row of rows) {

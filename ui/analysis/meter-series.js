@@ -118,29 +118,62 @@ export function entryReadings(row, entry, measurands, each) {
   }
 }
 
-// One series per channel, connector, phase and location, in order of first
-// appearance; channels are never summed or mixed.
-export function meterSeries(rows, visit) {
+// The connector of a meter-value request whose meter values can be read; undefined for any
+// other row.
+function meterConnector(row) {
+  if (row.kind !== 2 || (row.name !== 'MeterValues' && row.name !== 'TransactionEvent')) return undefined;
+  const payload = row.frame[3];
+  return Array.isArray(payload.meterValue) ? connectorOf(payload) : undefined;
+}
+
+// The series of the rows in order of first appearance, with values gathered (and `visit`
+// heard) for those `gathered(series, first)` takes. A sample whose measurand, phase and location
+// read exactly as those of the sample that last listed another series at its position, on the
+// same connector, belongs to that series if it is a reading at all: when that series is not
+// gathered, the sample is not read.
+function seriesOf(rows, gathered, visit) {
   const table = new SeriesTable();
   const found = { channel: null, phase: '', location: '', value: 0 };
+  const listed = [];
+  let first = null;
   for (const row of rows) {
-    if (row.kind !== 2 || (row.name !== 'MeterValues' && row.name !== 'TransactionEvent')) continue;
-    const payload = row.frame[3];
-    const connector = connectorOf(payload);
-    if (!Array.isArray(payload.meterValue) || connector === undefined) continue;
-    const modern = row.name === 'TransactionEvent' || present(payload.evseId);
-    for (const entry of payload.meterValue) {
+    const connector = meterConnector(row);
+    if (connector === undefined) continue;
+    const modern = row.name === 'TransactionEvent' || present(row.frame[3].evseId);
+    for (const entry of row.frame[3].meterValue) {
       const samples = isObject(entry) ? entry.sampledValue : undefined;
       if (!Array.isArray(samples)) continue;
       for (let position = 0; position < samples.length; position++) {
         const sample = samples[position];
+        let last = listed[position];
+        if (last !== undefined && !last.gathered && isObject(sample) && sample.measurand === last.measurand &&
+          sample.phase === last.phase && sample.location === last.location && connector === last.connector) continue;
         if (!reading(sample, modern, found)) continue;
         const target = table.at(position, found, connector);
         if (target === undefined) continue;
+        first ??= target;
+        if (last === undefined || last.target !== target) {
+          last = { measurand: sample.measurand, phase: sample.phase, location: sample.location, connector, target };
+          last.gathered = gathered(target, first);
+          listed[position] = last;
+        }
+        if (!last.gathered) continue;
         target.values.push(found.value);
         if (visit) visit(entry, row, sample, target, found.value);
       }
     }
   }
   return table.list;
+}
+
+// One series per channel, connector, phase and location, in order of first
+// appearance; channels are never summed or mixed.
+export function meterSeries(rows, visit) {
+  return seriesOf(rows, () => true, visit);
+}
+
+// The series `meterSeries` lists, in its order, with values gathered (and `visit` heard) only
+// for the first and for the one whose id is `pick`; the others keep their values empty.
+export function shownSeries(rows, pick, visit) {
+  return seriesOf(rows, (series, first) => series === first || series.id === pick, visit);
 }

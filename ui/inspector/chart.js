@@ -1,5 +1,5 @@
 // The overview: traffic counters and the measurement chart with its series picker.
-import { meterSeries } from '../analyze.js';
+import { shownSeries } from '../analysis/meter-series.js';
 import { tr } from '../i18n.js';
 import { eventTime } from '../analysis/instant.js';
 import {
@@ -125,17 +125,14 @@ function keyReadout(event) {
   readOut(Math.min(last, Math.max(0, moves[event.key])));
 }
 
-// The series of the rows with the time of each value: the meter value's own timestamp, else the
-// frame's time. Samples of one meter value share its time, so it is read once per meter value.
-// Times are kept only for the series that can be drawn: the picked one, else the first.
+// The series of the rows, and for the one drawn (the picked one, else the first) the time of
+// each value: the meter value's own timestamp, else the frame's time. Samples of one meter value
+// share its time, so it is read once per meter value.
 function seriesWithTimes(rows, pick) {
   const times = new Map();
-  let first = null;
   let lastEntry = null;
   let lastTime = null;
-  const list = meterSeries(rows, (entry, row, sample, target) => {
-    if (first === null) first = target;
-    if (target !== first && target.id !== pick) return;
+  const list = shownSeries(rows, pick, (entry, row, sample, target) => {
     if (entry !== lastEntry) {
       lastEntry = entry;
       lastTime = eventTime(entry.timestamp) ?? row.at ?? null;
@@ -162,6 +159,7 @@ function fillPicker(seriesList) {
   return multi;
 }
 
+// Values are gathered only for the series drawn: the picker needs no more than the names.
 function drawChart() {
   const { list: seriesList, times } = seriesWithTimes(view.data, picked);
   const multi = fillPicker(seriesList);
