@@ -143,7 +143,7 @@ class DeadlineStream : public ThrowingTransfers<DeadlineStream> {
       return false;
     }
     std::chrono::microseconds& armed = reading ? readTimeout_ : writeTimeout_;
-    if (armed.count() != 0 && armed <= left + timeoutSlack && armed + timeoutSlack * 1000 >= left) return true;
+    if (armed.count() != 0 && armed <= left + timeoutSlack && armed + timeoutShortfall >= left) return true;
     timeval limit{static_cast<time_t>(left.count() / 1000000), static_cast<suseconds_t>(left.count() % 1000000)};
     if (::setsockopt(descriptor, SOL_SOCKET, reading ? SO_RCVTIMEO : SO_SNDTIMEO, &limit, sizeof limit) != 0) {
       error = ErrorCode(errno, boost::system::system_category());
@@ -169,8 +169,10 @@ class DeadlineStream : public ThrowingTransfers<DeadlineStream> {
     if (blocking_) setNonBlocking(next_.socket().native_handle(), true, ignored);
   }
 
-  // How far a blocking call may outlast its deadline.
+  // How far a blocking call may outlast its deadline, and how far short of it a time-out already
+  // set may end before it is set again (the call then just waits once more).
   static constexpr std::chrono::microseconds timeoutSlack{1000};
+  static constexpr std::chrono::microseconds timeoutShortfall{1'000'000};
 
   beast::tcp_stream next_;
   Clock::time_point deadline_ = Clock::time_point::max();

@@ -36,9 +36,9 @@ class WebSocketStream final : public WebSocket::Impl {
     stream_->auto_fragment(false);
     // The records that carried the upgrade request, credentials and all, have been wiped by now;
     // what follows is frames, which the hub records in the clear anyway, so wiping each of them
-    // would only cost time.
-    // The record buffers are kept for the connection's life: released after every record, as the
-    // TLS layer sets up by default, each frame would allocate and free two of 16 KiB.
+    // would only cost time. For the same reason the record buffers are kept for the connection's
+    // life: released after every record, as the TLS layer is set up by default, each frame would
+    // allocate and free two of 16 KiB.
     if (SSL* ssl = sslOf(stream_->next_layer())) {
       SSL_clear_options(ssl, SSL_OP_CLEANSE_PLAINTEXT);
       SSL_clear_mode(ssl, SSL_MODE_RELEASE_BUFFERS);
